@@ -1,0 +1,158 @@
+// The DLL as a program sees it: the export table under decorated names, each
+// export callable with the stack left balanced, and the version resource.
+#include "glide_test.h"
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Arguments for a safe call of every export without a device: 'p' is a pointer
+// to zeroed scratch memory, 'i' the number 0, 'f' the float 1.0.
+struct ExportRow { const char *name; const char *args; };
+
+const ExportRow EXPORTS[] = {
+    {"_grGlideInit@0", ""},
+    {"_grGlideGetState@4", "p"},
+    {"_grGlideSetState@4", "p"},
+    {"_grGlideGetVersion@4", "p"},
+    {"_grGlideShamelessPlug@4", "i"},
+    {"_grSstScreenWidth@0", ""},
+    {"_grSstScreenHeight@0", ""},
+    {"_grSstControl@4", "i"},
+    {"_grSstConfigPipeline@12", "iii"},
+    {"_grSstStatus@0", ""},
+    {"_grSstPerfStats@4", "p"},
+    {"_grSstResetPerfStats@0", ""},
+    {"_grSstVideoLine@0", ""},
+    {"_grSstVidMode@8", "ip"},
+    {"_grSstIsBusy@0", ""},
+    {"_grSstQueryBoards@4", "p"},
+    {"_grSstQueryHardware@4", "p"},
+    {"_grSstSelect@4", "i"},
+    {"_grSstIdle@0", ""},
+    {"_grSstOrigin@4", "i"},
+    {"_grSstVRetraceOn@0", ""},
+    {"_grBufferNumPending@0", ""},
+    {"_grErrorSetCallback@4", "p"},
+    {"_grTriStats@8", "pp"},
+    {"_grResetTriStats@0", ""},
+    {"_grCheckForRoom@4", "i"},
+    {"_ConvertAndDownloadRle@64", "iiiiiiipiiiiiiip"},
+};
+
+int declaredBytes(const std::string &name)
+{
+    size_t at = name.rfind('@');
+    return at == std::string::npos ? -1 : atoi(name.c_str() + at + 1);
+}
+
+} // namespace
+
+TEST(Exports, TableHoldsExactlyTheDecoratedNames)
+{
+    HMODULE dll = loadGlide();
+    ASSERT_TRUE(dll);
+    std::vector<std::string> names = exportedNames(dll);
+    std::set<std::string> expected, got(names.begin(), names.end());
+    for (const ExportRow &row : EXPORTS) expected.insert(row.name);
+    for (const std::string &name : got)
+        EXPECT_TRUE(expected.count(name)) << "unexpected export " << name;
+    for (const std::string &name : expected)
+        EXPECT_TRUE(got.count(name)) << "missing export " << name;
+    for (const ExportRow &row : EXPORTS)
+        EXPECT_EQ(declaredBytes(row.name), 4 * (int)strlen(row.args)) << row.name;
+    FreeLibrary(dll);
+}
+
+TEST(Exports, EveryCallLeavesTheStackBalanced)
+{
+    HMODULE dll = loadGlide();
+    ASSERT_TRUE(dll);
+    static uint32_t scratch[16384];
+    float one = 1.0f;
+    for (const ExportRow &row : EXPORTS) {
+        void *fn = glideExport(dll, row.name);
+        ASSERT_TRUE(fn) << row.name;
+        std::vector<uint32_t> args;
+        for (const char *a = row.args; *a; a++) {
+            memset(scratch, 0, sizeof(scratch));
+            args.push_back(*a == 'p' ? (uint32_t)(uintptr_t)scratch : *a == 'f' ? floatBits(one) : 0u);
+        }
+        int imbalance = 12345;
+        callStdcall(fn, args, &imbalance);
+        EXPECT_EQ(imbalance, 0) << row.name << " left the stack off by " << imbalance << " bytes";
+    }
+    FreeLibrary(dll);
+}
+
+TEST(Exports, ImportsOnlyPlatformLibraries)
+{
+    HMODULE dll = loadGlide();
+    ASSERT_TRUE(dll);
+    static const char *allowed[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll",
+                                    "winmm.dll", "d3d9.dll", "ddraw.dll", "d3dx9_43.dll",
+                                    "msvcrt.dll", "ntdll.dll"};
+    const BYTE *base = (const BYTE *)dll;
+    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)(base + ((const IMAGE_DOS_HEADER *)base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    int count = 0;
+    for (const IMAGE_IMPORT_DESCRIPTOR *d = (const IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress); d->Name; d++) {
+        std::string name = (const char *)(base + d->Name);
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        bool ok = false;
+        for (const char *a : allowed) ok = ok || name == a;
+        EXPECT_TRUE(ok) << "imports " << name;
+        count++;
+    }
+    EXPECT_GT(count, 0);
+    FreeLibrary(dll);
+}
+
+TEST(VersionResource, VersionsAndStrings)
+{
+    wchar_t path[MAX_PATH];
+    HMODULE dll = loadGlide();
+    ASSERT_TRUE(dll);
+    GetModuleFileNameW(dll, path, MAX_PATH);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, info.data()));
+
+    VS_FIXEDFILEINFO *fixed = NULL;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", (void **)&fixed, &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x0002002Du);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00001F44u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x0002002Du);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00001F44u);
+    EXPECT_EQ(fixed->dwFileType, (DWORD)VFT_DLL);
+    EXPECT_EQ(fixed->dwFileOS, (DWORD)VOS__WINDOWS32);
+
+    struct { WORD language, codePage; } *translation = NULL;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", (void **)&translation, &length));
+    ASSERT_GE(length, 4u);
+    char block[64];
+    snprintf(block, sizeof(block), "\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+
+    static const struct { const wchar_t *key, *value; } strings[] = {
+        {L"CompanyName", L"3Dfx Interactive, Inc."},
+        {L"FileDescription", L"3Dfx Interactive, Inc. Glide DLL"},
+        {L"FileVersion", L"2.45"},
+        {L"InternalName", L"glide2x.dll"},
+        {L"OriginalFilename", L"glide2x.dll"},
+        {L"ProductName", L"Glide(tm) for Voodoo Graphics\u00A9 and Windows\u00AE 95/98"},
+        {L"ProductVersion", L"2.45"},
+        {L"Graphics Subsystem", L"Voodoo Graphics(tm)"},
+    };
+    for (const auto &s : strings) {
+        wchar_t query[128];
+        swprintf(query, 128, L"%hs%ls", block, s.key);
+        wchar_t *value = NULL;
+        ASSERT_TRUE(VerQueryValueW(info.data(), query, (void **)&value, &length)) << "no string " << s.key;
+        EXPECT_EQ(std::wstring(value), std::wstring(s.value)) << "string " << s.key;
+    }
+    FreeLibrary(dll);
+}

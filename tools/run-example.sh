@@ -1,0 +1,32 @@
+#!/bin/bash
+# Installs what is missing, builds the DLL and the example, runs the example
+# under Wine on a headless display and saves its frame as build/example.png.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+"$root/tools/build.sh" --dll-only
+
+. "$root/tools/winenv.sh"
+run=$(mktemp -d /tmp/glide2x-example.XXXXXX)
+winenv_start "$run" "$root/build/wine-template" "$root/build/win32/bin/desktop_keeper.exe"
+shot="$root/build/example.png"
+rm -f "$shot"
+# The example holds its last frame until the screenshot is taken.
+GLIDE_EXAMPLE_SIGNAL="$run/edrive/frame-ready" \
+    timeout -k 5 60 wine "$root/build/win32/bin/glide_example.exe" "E:\\frame-ready" &
+example=$!
+for _ in $(seq 1 300); do
+    [ -e "$run/edrive/frame-ready" ] && break
+    kill -0 $example 2>/dev/null || break
+    sleep 0.1
+done
+if [ -e "$run/edrive/frame-ready" ]; then
+    import -display "$DISPLAY" -window root "$shot"
+    touch "$run/edrive/screenshot-taken"
+fi
+status=0
+wait $example || status=$?
+winenv_stop
+rm -rf "$run"
+[ -f "$shot" ] && echo "example frame: $shot"
+exit $status

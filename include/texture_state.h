@@ -1,0 +1,50 @@
+// The emulated texture memory and the table of converted textures.
+#ifndef GLIDE2X_TEXTURE_STATE_H
+#define GLIDE2X_TEXTURE_STATE_H
+
+#include "glide.h"
+
+struct IDirect3DTexture9;
+
+enum { TEXTURE_MEMORY_SIZE = 0x800000 };
+enum { MAX_MIPMAP_IDS = 5000 };
+enum { TEXTURE_DDS_IMAGE_SIZE = 128 + 262144 };
+
+// One converted texture per start address; heap objects owned by the table.
+struct TextureRecord {
+    IDirect3DTexture9 *convertedTexture;
+    FxU32 levelWidth;
+    FxU32 levelHeight;
+    FxU32 convertedSize;
+    FxU32 textureAddress;
+    GrTextureFormat_t textureFormat;
+    GrAspectRatio_t textureAspect;
+    GrLOD_t lodHeld;
+    GrLOD_t mipmapLargeLod;
+    FxU8 evenOddMask;
+    GuNccTable nccSnapshot[2];
+    FxU32 paletteSnapshot[256];
+    GrColor_t chromaKeyValueSnapshot;
+    GrChromakeyMode_t chromaKeyModeSnapshot;
+    FxBool chromaOffSeen;
+    FxBool chromaKeyLatched;
+    FxBool reformatted;
+    GrMipMapInfo mipMapInfo;
+};
+
+extern FxU8 textureMemory[TEXTURE_MEMORY_SIZE];
+extern TextureRecord *textureRecordTable[TEXTURE_MEMORY_SIZE];
+extern FxU32 currentPalette[256];
+extern GuNccTable nccTables[2];
+extern FxBool textureTablesDirty;
+extern FxBool forceOpaquePass;
+extern FxU8 textureDdsImage[TEXTURE_DDS_IMAGE_SIZE];
+extern FxU32 mipMapIdTable[MAX_MIPMAP_IDS];
+extern FxU32 mipMapIdCount;
+extern GrMipMapId_t currentMipMapId;
+
+// The record of the texture starting at an address, or null; any address
+// (a restored snapshot may hold anything) is safe to ask for.
+TextureRecord *textureRecordAt(FxU32 address);
+
+#endif

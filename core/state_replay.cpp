@@ -9,4 +9,10 @@ void replayGlideState()
     GlideState &s = glideState;
     // The origin first: the clip window is placed by it.
     grSstOrigin(s.originLocation);
+
+    // Fog: mode, colour, table; these belong after the dither mode and before
+    // the chroma key.
+    grFogMode((GrFogMode_t)s.fogMode);
+    grFogColorValue(s.fogColorValue);
+    grFogTable(s.fogTable);
 }

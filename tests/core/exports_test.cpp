@@ -38,6 +38,15 @@ const ExportRow EXPORTS[] = {
     {"_grResetTriStats@0", ""},
     {"_grCheckForRoom@4", "i"},
     {"_ConvertAndDownloadRle@64", "iiiiiiipiiiiiiip"},
+
+    // fog
+    {"_grFogColorValue@4", "i"},
+    {"_grFogMode@4", "i"},
+    {"_grFogTable@4", "p"},
+    {"_guFogTableIndexToW@4", "i"},
+    {"_guFogGenerateLinear@12", "pff"},
+    {"_guFogGenerateExp@8", "pf"},
+    {"_guFogGenerateExp2@8", "pf"},
 };
 
 int declaredBytes(const std::string &name)

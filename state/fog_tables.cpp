@@ -1,5 +1,13 @@
 // The w of each fog-table entry and the three utility generators that fill an
 // application's fog table. No platform call: this builds natively too.
+//
+// On 32-bit x86 the x87 unit would keep wider intermediates, and an entry
+// where 1 - e^-x comes close to 1 would turn out 254 on one build and 255 on
+// another; this file computes with SSE there, as the native build does.
+#if defined(__i386__)
+#pragma GCC target("sse2,fpmath=sse")
+#endif
+
 #include <math.h>
 #include "call_log.h"
 
@@ -7,10 +15,6 @@
 // 0..255, NaN counts as 0, so the conversion to an integer is always defined.
 static GrFog_t fogEntryFromUnit(double f)
 {
-    // Rounded to a double first: x87 registers keep more bits, and 1 - e^-x
-    // close to 1 must give the same entry (254 or 255) on every build.
-    volatile double unit = f;
-    f = unit;
     if (!(f > 0.0)) return 0;
     if (f > 1.0) f = 1.0;
     return (GrFog_t)(f * 255.0);
@@ -28,7 +32,7 @@ extern "C" void FX_CALL guFogGenerateLinear(GrFog_t fogtable[GR_FOG_TABLE_SIZE],
 {
     logApiCall("guFogGenerateLinear()");
     if (!fogtable) return;
-    volatile float d = farW - nearW;   // volatile: rounded to float on x87 too
+    float d = farW - nearW;
     for (int i = 0; i < GR_FOG_TABLE_SIZE; i++) {
         float w = guFogTableIndexToW(i);
         if (w > 65535.0f) w = 65535.0f;

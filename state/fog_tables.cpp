@@ -36,7 +36,9 @@ extern "C" void FX_CALL guFogGenerateLinear(GrFog_t fogtable[GR_FOG_TABLE_SIZE],
     for (int i = 0; i < GR_FOG_TABLE_SIZE; i++) {
         float w = guFogTableIndexToW(i);
         if (w > 65535.0f) w = 65535.0f;
-        fogtable[i] = fogEntryFromUnit(((double)w - nearW) / d);
+        // near == far: full fog beyond it, none up to it, without a division by 0.
+        double f = d != 0.0f ? ((double)w - nearW) / d : (w > nearW ? 1.0 : 0.0);
+        fogtable[i] = fogEntryFromUnit(f);
     }
 }
 

@@ -9,10 +9,25 @@ void replayGlideState()
     GlideState &s = glideState;
     // The origin first: the clip window is placed by it.
     grSstOrigin(s.originLocation);
-
-    // Fog: mode, colour, table; these belong after the dither mode and before
-    // the chroma key.
+    grCullMode(s.cullMode);
+    grClipWindow(s.clipMinX, s.clipMinY, s.clipMaxX, s.clipMaxY);
+    grColorMask(s.colorMaskRgb, s.colorMaskAlpha);
+    grDepthBufferFunction(s.depthFunction);
+    grDepthMask(s.depthWriteMask);
+    grDepthBiasLevel(s.depthBiasLevel);
+    grDepthBufferMode(s.depthBufferMode);
+    grDitherMode(s.ditherMode);
     grFogMode((GrFogMode_t)s.fogMode);
     grFogColorValue(s.fogColorValue);
     grFogTable(s.fogTable);
+    grConstantColorValue(s.constantColor);
+    // The texture invert flags are already restored by the copy, so both
+    // combine units pick the texture argument they had.
+    grColorCombine(s.colorCombineFunction, s.colorCombineFactor, s.colorCombineLocal, s.colorCombineOther,
+                   s.colorCombineInvert);
+    grAlphaCombine(s.alphaCombineFunction, s.alphaCombineFactor, s.alphaCombineLocal, s.alphaCombineOther,
+                   s.alphaCombineInvert);
+    grAlphaBlendFunction(s.blendRgbSource, s.blendRgbDestination, s.blendAlphaSource, s.blendAlphaDestination);
+    grAlphaTestFunction(s.alphaTestFunction);
+    grAlphaTestReferenceValue(s.alphaTestReference);
 }

@@ -4,6 +4,8 @@
 #include "device_test.h"
 #include "display.h"
 #include "glide_state.h"
+#include "fog_lookup.h"
+#include "../native/fog_cases.h"
 
 namespace {
 
@@ -98,4 +100,21 @@ TEST(FogDevice, AfterCloseSettersOnlyStore)
     EXPECT_EQ(glideState.fogMode, 1u);
     EXPECT_EQ(glideState.fogColorValue, 0x00ABCDEFu);
     EXPECT_EQ(glideState.fogColorRgb[0], 0xAB);
+}
+
+// The open builds the lookup afresh, whatever the tables held before.
+TEST(FogDevice, OpenBuildsTheLookup)
+{
+    memset(fogIndexTable, 0x7F, sizeof(fogIndexTable));
+    memset(fogFractionTable, 0x7F, sizeof(fogFractionTable));
+    ASSERT_TRUE(openGlide());
+    for (FxI32 k = 0; k < FOG_LOOKUP_FIRST; k++) EXPECT_EQ(fogIndexTable[k], 0) << "k = " << k;
+    EXPECT_EQ(fogIndexTable[10], 0);
+    static const FxI32 lastEntry[] = {524288, 655350};
+    for (FxI32 k : lastEntry) {
+        EXPECT_EQ(fogIndexTable[k], 63) << "k = " << k;
+        EXPECT_EQ(fogFractionTable[k], 0.0f) << "k = " << k;
+    }
+    EXPECT_EQ(fogLookupChecksum(), FOG_LOOKUP_CHECKSUM);
+    grSstWinClose();
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test: the Windows tests under
-# Wine on a private headless display, the portable logic under the sanitizers.
+# Installs what is missing, builds, and runs every test: the portable logic
+# under the sanitizers, and the Windows tests under Wine, split over a few
+# shards that each have their own headless display and private Wine prefix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -10,10 +11,31 @@ status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)" || status=1
 
+shards=${GLIDE_TEST_SHARDS:-$(( $(nproc) / 3 ))}
+[ "$shards" -ge 1 ] || shards=1
+[ "$shards" -le 4 ] || shards=4
 . "$root/tools/winenv.sh"
-run=$(mktemp -d /tmp/glide2x-test.XXXXXX)
-winenv_start "$run" "$root/build/wine-template" "$root/build/win32/bin/desktop_keeper.exe"
-ctest --test-dir "$root/build/win32" --output-on-failure -j 1 || status=1
-winenv_stop
-rm -rf "$run"
+winenv_template "$root/build/wine-template"
+logs=$(mktemp -d /tmp/glide2x-test-logs.XXXXXX)
+pids=()
+for i in $(seq 1 "$shards"); do
+    bash -c '
+        set -eu
+        . "$1/tools/winenv.sh"
+        run=$(mktemp -d /tmp/glide2x-test.XXXXXX)
+        winenv_start "$run" "$1/build/wine-template" "$1/build/win32/bin/desktop_keeper.exe"
+        rc=0
+        ctest --test-dir "$1/build/win32" --output-on-failure -j 1 -I "$2,,$3" || rc=1
+        winenv_stop
+        rm -rf "$run"
+        exit $rc
+    ' shard "$root" "$i" "$shards" >"$logs/shard$i.log" 2>&1 &
+    pids+=($!)
+done
+for i in $(seq 1 "$shards"); do
+    wait "${pids[$((i - 1))]}" || status=1
+    echo "=== Windows tests, shard $i of $shards"
+    cat "$logs/shard$i.log"
+done
+rm -rf "$logs"
 exit $status

@@ -33,24 +33,20 @@ winenv_start() {
     rm -f "$WINENV_DIR/prefix/dosdevices/e:"
     ln -s "$WINENV_DIR/edrive" "$WINENV_DIR/prefix/dosdevices/e:"
 
-    local n
-    for n in $(seq 60 250); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp >"$WINENV_DIR/xvfb.log" 2>&1 &
-        WINENV_XVFB_PID=$!
-        local tries=0
-        while [ $tries -lt 50 ] && kill -0 "$WINENV_XVFB_PID" 2>/dev/null; do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-            sleep 0.1; tries=$((tries + 1))
-        done
-        if kill -0 "$WINENV_XVFB_PID" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            WINENV_DISPLAY=":$n"
-            break
-        fi
-        kill "$WINENV_XVFB_PID" 2>/dev/null || true
-        wait "$WINENV_XVFB_PID" 2>/dev/null || true
-        WINENV_XVFB_PID=""
+    # Xvfb picks a free display number itself and reports it: two runs that
+    # chose a number on their own could both take the same one.
+    rm -f "$WINENV_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp \
+        3>"$WINENV_DIR/display" >"$WINENV_DIR/xvfb.log" 2>&1 &
+    WINENV_XVFB_PID=$!
+    local tries=0 number=""
+    while [ $tries -lt 100 ] && kill -0 "$WINENV_XVFB_PID" 2>/dev/null; do
+        number=$(head -n 1 "$WINENV_DIR/display" 2>/dev/null || true)
+        [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+        number=""
+        sleep 0.1; tries=$((tries + 1))
     done
+    [ -n "$number" ] && WINENV_DISPLAY=":$number"
     [ -n "${WINENV_DISPLAY:-}" ] || { echo "winenv: no free X display" >&2; return 1; }
 
     export DISPLAY="$WINENV_DISPLAY" WINEPREFIX="$WINENV_DIR/prefix" WINEDEBUG=-all

@@ -47,4 +47,13 @@ extern GrMipMapId_t currentMipMapId;
 // (a restored snapshot may hold anything) is safe to ask for.
 TextureRecord *textureRecordAt(FxU32 address);
 
+// At window open: every slot empty without deleting anything (the close has
+// deleted the records), the allocator's tables empty, every texture to be
+// checked again. The texel bytes stay.
+void emptyTextureTables();
+
+// At window close: every record deleted with its device texture released,
+// the allocator's tables empty. Records are heap objects made with new.
+void deleteTextureRecords();
+
 #endif

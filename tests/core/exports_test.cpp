@@ -12,6 +12,14 @@ struct ExportRow { const char *name; const char *args; };
 
 const ExportRow EXPORTS[] = {
     {"_grGlideInit@0", ""},
+    // Opens a real 320x240 device, which the calls below use and the close ends.
+    {"_grSstWinOpen@28", "iiiiiii"},
+    {"_grBufferClear@12", "iii"},
+    {"_grBufferSwap@4", "i"},
+    {"_grRenderBuffer@4", "i"},
+    {"_grSplash@20", "fffff"},
+    {"_grSstWinClose@0", ""},
+    {"_grGlideShutdown@0", ""},
     {"_grGlideGetState@4", "p"},
     {"_grGlideSetState@4", "p"},
     {"_grGlideGetVersion@4", "p"},

@@ -137,7 +137,7 @@ FxBool openDeviceResources(const WinOpenArguments &args)
 
     emptyTextureTables();
     // joins here: buildFogLookup()
-    // joins here: grGammaCorrectionValue(1.0f)
+    grGammaCorrectionValue(1.0f);
     timeBeginPeriod(1);
     display.lastRetraceTime = timeGetTime();
 

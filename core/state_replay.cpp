@@ -9,4 +9,22 @@ void replayGlideState()
     GlideState &s = glideState;
     // The origin first: the clip window is placed by it.
     grSstOrigin(s.originLocation);
+    grCullMode(s.cullMode);
+    grClipWindow(s.clipMinX, s.clipMinY, s.clipMaxX, s.clipMaxY);
+    grColorMask(s.colorMaskRgb, s.colorMaskAlpha);
+    grDepthBufferFunction(s.depthFunction);
+    grDepthMask(s.depthWriteMask);
+    grDepthBiasLevel(s.depthBiasLevel);
+    grDepthBufferMode(s.depthBufferMode);
+    grDitherMode(s.ditherMode);
+    grConstantColorValue(s.constantColor);
+    // The texture invert flags are already restored by the copy, so both
+    // combine units pick the texture argument they had.
+    grColorCombine(s.colorCombineFunction, s.colorCombineFactor, s.colorCombineLocal, s.colorCombineOther,
+                   s.colorCombineInvert);
+    grAlphaCombine(s.alphaCombineFunction, s.alphaCombineFactor, s.alphaCombineLocal, s.alphaCombineOther,
+                   s.alphaCombineInvert);
+    grAlphaBlendFunction(s.blendRgbSource, s.blendRgbDestination, s.blendAlphaSource, s.blendAlphaDestination);
+    grAlphaTestFunction(s.alphaTestFunction);
+    grAlphaTestReferenceValue(s.alphaTestReference);
 }

@@ -46,6 +46,26 @@ const ExportRow EXPORTS[] = {
     {"_grResetTriStats@0", ""},
     {"_grCheckForRoom@4", "i"},
     {"_ConvertAndDownloadRle@64", "iiiiiiipiiiiiiip"},
+    // render state
+    {"_grCullMode@4", "i"},
+    {"_grClipWindow@16", "iiii"},
+    {"_grDepthBiasLevel@4", "i"},
+    {"_grDepthBufferFunction@4", "i"},
+    {"_grDepthBufferMode@4", "i"},
+    {"_grDepthMask@4", "i"},
+    {"_grAlphaBlendFunction@16", "iiii"},
+    {"_grAlphaTestFunction@4", "i"},
+    {"_grAlphaTestReferenceValue@4", "i"},
+    {"_grDitherMode@4", "i"},
+    {"_grGammaCorrectionValue@4", "f"},
+    {"_grConstantColorValue@4", "i"},
+    {"_grConstantColorValue4@16", "ffff"},
+    {"_grColorMask@8", "ii"},
+    {"_grColorCombine@20", "iiiii"},
+    {"_grAlphaCombine@20", "iiiii"},
+    {"_grAlphaControlsITRGBLighting@4", "i"},
+    {"_guColorCombineFunction@4", "i"},
+    {"_guAlphaSource@4", "i"},
 };
 
 int declaredBytes(const std::string &name)

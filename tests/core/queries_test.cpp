@@ -31,6 +31,9 @@ TEST(Snapshot, SetStateCopiesWholeRecordAndReplaysOrigin)
     for (int i = 0; i < 312; i++) in[i] = (unsigned char)(i * 7 + 1);
     // Origin lower left; the rest of the bytes are stored as they come.
     in[0] = 1; in[1] = in[2] = in[3] = 0;
+    // The blend setter recomputes whether blending is on (offset 220) from the
+    // four factors, which this pattern does not make one, zero, one, zero.
+    in[220] = 1; in[221] = in[222] = in[223] = 0;
     setState(in);
     memset(out, 0xEE, sizeof(out));
     getState(out);

@@ -9,6 +9,7 @@
 #include "glide_state.h"
 #include "lfb_state.h"
 #include "texture_state.h"
+#include "fog_lookup.h"
 #include "dds_image.h"
 #include "splash.h"
 #include "call_log.h"
@@ -136,7 +137,7 @@ FxBool openDeviceResources(const WinOpenArguments &args)
     clearBothTargets();
 
     emptyTextureTables();
-    // joins here: buildFogLookup()
+    buildFogLookup();
     grGammaCorrectionValue(1.0f);
     timeBeginPeriod(1);
     display.lastRetraceTime = timeGetTime();

@@ -17,6 +17,9 @@ void replayGlideState()
     grDepthBiasLevel(s.depthBiasLevel);
     grDepthBufferMode(s.depthBufferMode);
     grDitherMode(s.ditherMode);
+    grFogMode((GrFogMode_t)s.fogMode);
+    grFogColorValue(s.fogColorValue);
+    grFogTable(s.fogTable);
     grConstantColorValue(s.constantColor);
     // The texture invert flags are already restored by the copy, so both
     // combine units pick the texture argument they had.

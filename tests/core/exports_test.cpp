@@ -66,6 +66,15 @@ const ExportRow EXPORTS[] = {
     {"_grAlphaControlsITRGBLighting@4", "i"},
     {"_guColorCombineFunction@4", "i"},
     {"_guAlphaSource@4", "i"},
+
+    // fog
+    {"_grFogColorValue@4", "i"},
+    {"_grFogMode@4", "i"},
+    {"_grFogTable@4", "p"},
+    {"_guFogTableIndexToW@4", "i"},
+    {"_guFogGenerateLinear@12", "pff"},
+    {"_guFogGenerateExp@8", "pf"},
+    {"_guFogGenerateExp2@8", "pf"},
 };
 
 int declaredBytes(const std::string &name)

@@ -34,6 +34,9 @@ TEST(Snapshot, SetStateCopiesWholeRecordAndReplaysOrigin)
     // The blend setter recomputes whether blending is on (offset 220) from the
     // four factors, which this pattern does not make one, zero, one, zero.
     in[220] = 1; in[221] = in[222] = in[223] = 0;
+    // The fog colour bytes as the replay works them out from the fog colour
+    // value (bytes 92 to 95) in the ARGB order a process starts with.
+    in[96] = in[94]; in[97] = in[93]; in[98] = in[92];
     setState(in);
     memset(out, 0xEE, sizeof(out));
     getState(out);

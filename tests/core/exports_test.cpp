@@ -75,6 +75,8 @@ const ExportRow EXPORTS[] = {
     {"_guFogGenerateLinear@12", "pff"},
     {"_guFogGenerateExp@8", "pf"},
     {"_guFogGenerateExp2@8", "pf"},
+    // primitive drawing
+    {"_grDrawTriangle@12", "ppp"},
 };
 
 int declaredBytes(const std::string &name)

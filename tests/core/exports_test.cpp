@@ -77,6 +77,16 @@ const ExportRow EXPORTS[] = {
     {"_guFogGenerateExp2@8", "pf"},
     // primitive drawing
     {"_grDrawTriangle@12", "ppp"},
+    {"_grDrawPolygon@12", "ipp"},
+    {"_grDrawPolygonVertexList@8", "ip"},
+    {"_grDrawPlanarPolygon@12", "ipp"},
+    {"_grDrawPlanarPolygonVertexList@8", "ip"},
+    {"_grAADrawPolygon@12", "ipp"},
+    {"_grAADrawPolygonVertexList@8", "ip"},
+    {"_grAADrawTriangle@24", "pppiii"},
+    {"_guDrawTriangleWithClip@12", "ppp"},
+    {"_guAADrawTriangleWithClip@12", "ppp"},
+    {"_guDrawPolygonVertexListWithClip@8", "ip"},
 };
 
 int declaredBytes(const std::string &name)

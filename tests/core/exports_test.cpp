@@ -87,6 +87,10 @@ const ExportRow EXPORTS[] = {
     {"_guDrawTriangleWithClip@12", "ppp"},
     {"_guAADrawTriangleWithClip@12", "ppp"},
     {"_guDrawPolygonVertexListWithClip@8", "ip"},
+    {"_grDrawPoint@4", "p"},
+    {"_grDrawLine@8", "pp"},
+    {"_grAADrawPoint@4", "p"},
+    {"_grAADrawLine@8", "pp"},
 };
 
 int declaredBytes(const std::string &name)

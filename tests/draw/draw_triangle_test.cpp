@@ -4,6 +4,8 @@
 // diagonal, where the fill rule decides; flat saturated colours avoid
 // rounding, and interpolated ones are compared within two steps.
 #include <math.h>
+#include <stddef.h>
+#include <string.h>
 #include <utility>
 #include "device_test.h"
 #include "display.h"
@@ -344,6 +346,29 @@ TEST_F(DrawTriangle, VertexFogReachesThePixels)
         EXPECT_EQ(drawnPixel(12, 12), c.pixel);
         grSstWinClose();
     }
+}
+
+TEST_F(DrawTriangle, RestoredSnapshotWithAnAddressOutsideTextureMemory)
+{
+    ASSERT_TRUE(openGlide());
+    // A snapshot may hold any address; the draw must not index past the table.
+    static_assert(offsetof(GlideState, currentTextureAddress) == 296, "snapshot layout");
+    GrState snapshot;
+    grGlideGetState(&snapshot);
+    GlideState restored;
+    memcpy(&restored, &snapshot, sizeof(restored));
+    restored.textureActive = 1;
+    restored.currentTextureAddress = 0xFFFFFFF0u;
+    memcpy(&snapshot, &restored, sizeof(restored));
+    grGlideSetState(&snapshot);
+    glideState.colorCombineOther = GR_COMBINE_OTHER_TEXTURE;  // the texture is used
+    glideState.fogMode = GR_FOG_WITH_TABLE;                    // and bound for fog
+    drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+    GrVertex p = vertexAt(50.5f, 10.5f);
+    grDrawPoint(&p);
+    EXPECT_EQ(drawnPixel(12, 12), WHITE);
+    EXPECT_EQ(drawnPixel(50, 10), WHITE);
+    EXPECT_EQ(glideState.currentTextureAddress, 0xFFFFFFF0u);
 }
 
 TEST_F(DrawTriangle, NothingWithoutADeviceOrAVertex)

@@ -75,6 +75,22 @@ const ExportRow EXPORTS[] = {
     {"_guFogGenerateLinear@12", "pff"},
     {"_guFogGenerateExp@8", "pf"},
     {"_guFogGenerateExp2@8", "pf"},
+    // primitive drawing
+    {"_grDrawTriangle@12", "ppp"},
+    {"_grDrawPolygon@12", "ipp"},
+    {"_grDrawPolygonVertexList@8", "ip"},
+    {"_grDrawPlanarPolygon@12", "ipp"},
+    {"_grDrawPlanarPolygonVertexList@8", "ip"},
+    {"_grAADrawPolygon@12", "ipp"},
+    {"_grAADrawPolygonVertexList@8", "ip"},
+    {"_grAADrawTriangle@24", "pppiii"},
+    {"_guDrawTriangleWithClip@12", "ppp"},
+    {"_guAADrawTriangleWithClip@12", "ppp"},
+    {"_guDrawPolygonVertexListWithClip@8", "ip"},
+    {"_grDrawPoint@4", "p"},
+    {"_grDrawLine@8", "pp"},
+    {"_grAADrawPoint@4", "p"},
+    {"_grAADrawLine@8", "pp"},
 };
 
 int declaredBytes(const std::string &name)

@@ -1,0 +1,390 @@
+// Triangles on Wine's device. Each test opens 640x480, draws and reads the
+// render target back exactly. Vertices sit on whole Glide coordinates, so the
+// half-pixel offset puts every edge between pixel centres except the
+// diagonal, where the fill rule decides; flat saturated colours avoid
+// rounding, and interpolated ones are compared within two steps.
+#include <math.h>
+#include <stddef.h>
+#include <string.h>
+#include <utility>
+#include "device_test.h"
+#include "display.h"
+#include "glide_state.h"
+#include "call_log.h"
+
+namespace {
+
+const FxU32 WHITE = 0xFFFFFF, BLACK = 0;
+
+void drawTriangle(GrVertex a, GrVertex b, GrVertex c)
+{
+    grDrawTriangle(&a, &b, &c);
+}
+
+// Pixel centres of the region tested, in Glide coordinates of either origin.
+struct GlidePoint { float x, y; };
+
+GlidePoint glidePixelCentre(int px, int py, FxI32 origin)
+{
+    GlidePoint p = {px + 0.5f, py + 0.5f};
+    if (origin == GR_ORIGIN_LOWER_LEFT) p.y = 480.0f - p.y;
+    return p;
+}
+
+// The right triangle (10,10) (30,10) (10,30): its legs lie between pixel
+// centres, its hypotenuse runs through them and owns none.
+bool insideRightTriangle(GlidePoint p)
+{
+    return p.x >= 10 && p.y >= 10 && p.x + p.y < 40;
+}
+
+DWORD renderState(D3DRENDERSTATETYPE state)
+{
+    DWORD value = 0xDEADBEEF;
+    display.d3dDevice->GetRenderState(state, &value);
+    return value;
+}
+
+DWORD stage1State(D3DTEXTURESTAGESTATETYPE state)
+{
+    DWORD value = 0xDEADBEEF;
+    display.d3dDevice->GetTextureStageState(1, state, &value);
+    return value;
+}
+
+} // namespace
+
+// Every test ends with the device closed: a process that exits with a device
+// open is at times killed by Wine on its way out.
+class DrawTriangle : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (display.d3dDevice) grSstWinClose();
+    }
+};
+
+TEST_F(DrawTriangle, ExactCoverageAtTheEdgesWithBothOrigins)
+{
+    for (FxI32 origin : {GR_ORIGIN_UPPER_LEFT, GR_ORIGIN_LOWER_LEFT}) {
+        SCOPED_TRACE(origin == GR_ORIGIN_UPPER_LEFT ? "upper-left origin" : "lower-left origin");
+        ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, origin));
+        drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+        std::vector<FxU32> pixels = renderTargetPixels(glideState.renderBufferIndex);
+        ASSERT_EQ(pixels.size(), 640u * 480u);
+        int wrong = 0, covered = 0;
+        for (int py = 0; py < 480; py++) {
+            for (int px = 0; px < 48; px++) {
+                bool inside = insideRightTriangle(glidePixelCentre(px, py, origin));
+                FxU32 got = pixels[py * 640 + px];
+                covered += got == WHITE;
+                if (got != (inside ? WHITE : BLACK) && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << px << "," << py << ": expected " << (inside ? "white" : "black")
+                                  << " got 0x" << std::hex << got;
+            }
+        }
+        EXPECT_EQ(covered, 190);  // rows of 19, 18, ... 1 pixels
+        grSstWinClose();
+    }
+}
+
+TEST_F(DrawTriangle, SnapBiasIsRemovedOnlyWhenEveryCoordinateCarriesIt)
+{
+    ASSERT_TRUE(openGlide());
+    const float B = 786432.0f;
+    drawTriangle(vertexAt(B + 10, B + 10), vertexAt(B + 30, B + 10), vertexAt(B + 10, B + 30));
+    EXPECT_EQ(drawnPixel(12, 12), WHITE);
+    EXPECT_EQ(drawnPixel(9, 12), BLACK);
+    EXPECT_EQ(drawnPixel(12, 9), BLACK);
+
+    // One coordinate below the threshold: the others keep the bias, so the
+    // triangle lies far outside the screen.
+    drawTriangle(vertexAt(B + 100, B + 100), vertexAt(B + 130, B + 100), vertexAt(B + 100, 786431.9f));
+    std::vector<FxU32> pixels = renderTargetPixels(glideState.renderBufferIndex);
+    int lit = 0;
+    for (FxU32 p : pixels) lit += p != BLACK;
+    EXPECT_EQ(lit, 190) << "only the first triangle may be on screen";
+}
+
+TEST_F(DrawTriangle, ColourIsTruncatedAndClamped)
+{
+    static const struct {
+        float r, g, b;
+        FxU32 pixel;
+    } cases[] = {
+        {255, 0, 0, 0xFF0000},
+        {300, -20, 128.9f, 0xFF0080},
+        {1e30f, -1e30f, 254.99f, 0xFF00FE},
+        {NAN, INFINITY, -INFINITY, 0x00FF00},
+    };
+    ASSERT_TRUE(openGlide());
+    int n = 0;
+    for (const auto &c : cases) {
+        float x = 10 + 40 * n++;
+        drawTriangle(vertexAt(x, 10, c.r, c.g, c.b), vertexAt(x + 30, 10, c.r, c.g, c.b),
+                     vertexAt(x, 40, c.r, c.g, c.b));
+        EXPECT_EQ(drawnPixel((int)x + 5, 15), c.pixel) << "colour " << c.r << "," << c.g << "," << c.b;
+    }
+}
+
+TEST_F(DrawTriangle, InterpolatedColourAcrossTheTriangle)
+{
+    ASSERT_TRUE(openGlide());
+    drawTriangle(vertexAt(0, 0, 255, 0, 0), vertexAt(200, 0, 0, 255, 0), vertexAt(0, 200, 0, 0, 255));
+    EXPECT_TRUE(colorNear(0xFE0000, drawnPixel(0, 0), 2));
+    EXPECT_TRUE(colorNear(0x7F7F00, drawnPixel(99, 0), 2));
+    EXPECT_TRUE(colorNear(0x7F007F, drawnPixel(0, 99), 2));
+}
+
+TEST_F(DrawTriangle, CullingSeesTheApplicationsWindingWithBothOrigins)
+{
+    static const struct {
+        FxI32 origin;
+        bool reversed;
+        bool drawn;
+    } cases[] = {
+        {GR_ORIGIN_UPPER_LEFT, false, true},
+        {GR_ORIGIN_UPPER_LEFT, true, false},
+        {GR_ORIGIN_LOWER_LEFT, false, true},
+        {GR_ORIGIN_LOWER_LEFT, true, false},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, c.origin));
+        // Negative culling drops what the screen shows counter-clockwise.
+        grCullMode(GR_CULL_NEGATIVE);
+        GrVertex a = vertexAt(10, 10), b = vertexAt(30, 10), d = vertexAt(10, 30);
+        if (c.reversed) std::swap(b, d);
+        drawTriangle(a, b, d);
+        int py = c.origin == GR_ORIGIN_LOWER_LEFT ? 480 - 13 : 12;
+        EXPECT_EQ(drawnPixel(12, py), c.drawn ? WHITE : BLACK)
+            << "origin " << c.origin << (c.reversed ? " reversed" : " as given");
+        grSstWinClose();
+    }
+}
+
+TEST_F(DrawTriangle, DepthForEachBufferMode)
+{
+    static const struct {
+        FxI32 mode;
+        float nearOoz, nearOow, farOoz, farOow;
+    } cases[] = {
+        {GR_DEPTHBUFFER_ZBUFFER, 1000, 1, 30000, 1},
+        {GR_DEPTHBUFFER_WBUFFER, 0, 0.9f, 0, 0.1f},
+        {GR_DEPTHBUFFER_ZBUFFER_COMPARE_TO_BIAS, 1000, 1, 30000, 1},
+        {GR_DEPTHBUFFER_WBUFFER_COMPARE_TO_BIAS, 0, 0.9f, 0, 0.1f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth mode " << c.mode);
+        ASSERT_TRUE(openGlide());
+        grDepthBufferMode(c.mode);
+        grDepthBufferFunction(GR_CMP_LESS);
+        grDepthMask(FXTRUE);
+        grBufferClear(0, 0, 0xFFFF);
+        GrVertex nearV[3] = {vertexAt(10, 10, 255, 0, 0), vertexAt(40, 10, 255, 0, 0), vertexAt(10, 40, 255, 0, 0)};
+        GrVertex farV[3] = {vertexAt(10, 10, 0, 255, 0), vertexAt(40, 10, 0, 255, 0), vertexAt(10, 40, 0, 255, 0)};
+        for (GrVertex &v : nearV) v.ooz = c.nearOoz, v.oow = c.nearOow;
+        for (GrVertex &v : farV) v.ooz = c.farOoz, v.oow = c.farOow;
+        drawTriangle(nearV[0], nearV[1], nearV[2]);
+        drawTriangle(farV[0], farV[1], farV[2]);
+        EXPECT_EQ(drawnPixel(12, 12), 0xFF0000u) << "the far triangle must fail the depth test";
+        grSstWinClose();
+    }
+
+    // Depth buffering off: the last triangle wins.
+    ASSERT_TRUE(openGlide());
+    GrVertex v1 = vertexAt(10, 10, 255, 0, 0), v2 = vertexAt(40, 10, 255, 0, 0), v3 = vertexAt(10, 40, 255, 0, 0);
+    drawTriangle(v1, v2, v3);
+    v1 = vertexAt(10, 10, 0, 255, 0), v2 = vertexAt(40, 10, 0, 255, 0), v3 = vertexAt(10, 40, 0, 255, 0);
+    v1.ooz = v2.ooz = v3.ooz = 60000;
+    drawTriangle(v1, v2, v3);
+    EXPECT_EQ(drawnPixel(12, 12), 0x00FF00u);
+}
+
+TEST_F(DrawTriangle, ChromaKeyEmulationOnStageOneAndItsUndo)
+{
+    ASSERT_TRUE(openGlide());
+    prepareLogFolder();
+    removeLog();
+    grAlphaTestFunction(GR_CMP_LEQUAL);
+    grAlphaTestReferenceValue(0x40);
+    // Keying applies only while the combine units sample a texture.
+    glideState.textureActive = 1;
+    glideState.colorCombineOther = GR_COMBINE_OTHER_TEXTURE;
+    glideState.chromaKeyMode = GR_CHROMAKEY_ENABLE;
+
+    static const struct {
+        GrAlphaBlendFnc_t rgbSource, rgbDestination, alphaSource, alphaDestination;
+        DWORD function, reference, alphaOp;
+    } variants[] = {
+        {GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO, D3DCMP_GREATER, 128, D3DTOP_SELECTARG1},
+        {GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ZERO, GR_BLEND_ZERO, D3DCMP_GREATER, 128, D3DTOP_SELECTARG1},
+        {GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA,
+         D3DCMP_NOTEQUAL, 0, D3DTOP_MODULATE},
+    };
+    for (const auto &v : variants) {
+        SCOPED_TRACE(testing::Message() << "blend " << v.rgbSource << "," << v.rgbDestination << ","
+                                        << v.alphaSource << "," << v.alphaDestination);
+        grAlphaBlendFunction(v.rgbSource, v.rgbDestination, v.alphaSource, v.alphaDestination);
+        drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), v.function);
+        EXPECT_EQ(renderState(D3DRS_ALPHAREF), v.reference);
+        EXPECT_EQ(stage1State(D3DTSS_TEXCOORDINDEX), 0u);
+        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_SELECTARG1);
+        EXPECT_EQ(stage1State(D3DTSS_COLORARG1), (DWORD)D3DTA_CURRENT);
+        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), v.alphaOp);
+        EXPECT_EQ(stage1State(D3DTSS_ALPHAARG1), (DWORD)D3DTA_TEXTURE);
+        EXPECT_EQ(stage1State(D3DTSS_ALPHAARG2), (DWORD)D3DTA_CURRENT);
+        // The application's test stays in the record.
+        EXPECT_EQ(glideState.alphaTestFunction, GR_CMP_LEQUAL);
+        EXPECT_EQ(glideState.alphaTestReference, 0x40);
+    }
+
+    // Keying off: the next triangle puts the application's test back.
+    callLogEnabled = 1;
+    glideState.chromaKeyMode = GR_CHROMAKEY_DISABLE;
+    drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+    callLogEnabled = 0;
+    EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+    EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESSEQUAL);
+    EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x40u);
+    EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
+    EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
+    std::vector<std::string> expected = {"grDrawTriangle()", "grAlphaTestFunction()", "grAlphaTestReferenceValue()"};
+    EXPECT_EQ(readLogLines(), expected);
+}
+
+TEST_F(DrawTriangle, ChromaKeyNeedsATextureInUse)
+{
+    ASSERT_TRUE(openGlide());
+    grAlphaTestFunction(GR_CMP_ALWAYS);
+    grAlphaTestReferenceValue(0x33);
+    glideState.chromaKeyMode = GR_CHROMAKEY_ENABLE;
+    static const struct { FxBool active; FxI32 colorOther; } cases[] = {
+        {0, GR_COMBINE_OTHER_TEXTURE},
+        {1, GR_COMBINE_OTHER_ITERATED},
+    };
+    for (const auto &c : cases) {
+        glideState.textureActive = c.active;
+        glideState.colorCombineOther = c.colorOther;
+        drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)FALSE) << "active " << c.active;
+        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_ALWAYS) << "active " << c.active;
+        EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x33u) << "active " << c.active;
+        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
+        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
+    }
+}
+
+TEST_F(DrawTriangle, FogColourAndTexturesPerFogMode)
+{
+    // Vertices are white with alpha 255 and the fog table is all 0, so only
+    // iterated-alpha fog shows the fog colour.
+    const FxU32 FOG = 0x102030;
+    static const struct {
+        GrFogMode_t mode;
+        DWORD fogColor;
+        bool texturesEmptied;
+        FxU32 pixel;
+    } cases[] = {
+        {GR_FOG_DISABLE, 0x12345678, false, WHITE},
+        {GR_FOG_MULT2, 0x12345678, false, WHITE},
+        {GR_FOG_ADD2, 0x12345678, false, WHITE},
+        {GR_FOG_WITH_TABLE | GR_FOG_ADD2, 0xFF000000, false, WHITE},
+        {GR_FOG_WITH_TABLE | GR_FOG_MULT2, 0xFF102030, true, BLACK},
+        {GR_FOG_WITH_ITERATED_ALPHA | GR_FOG_MULT2, 0xFF102030, true, FOG},
+        {GR_FOG_WITH_TABLE, 0xFF102030, false, WHITE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "fog mode 0x" << std::hex << c.mode);
+        ASSERT_TRUE(openGlide());
+        IDirect3DDevice9 *device = display.d3dDevice;
+        IDirect3DTexture9 *texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, NULL), D3D_OK);
+        device->SetTexture(0, texture);
+        device->SetTexture(1, texture);
+        grFogColorValue(0x00102030);
+        grFogMode(c.mode);
+        device->SetRenderState(D3DRS_FOGCOLOR, 0x12345678);
+        drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+        EXPECT_EQ(renderState(D3DRS_FOGCOLOR), c.fogColor);
+        EXPECT_EQ(drawnPixel(12, 12), c.pixel);
+        for (DWORD stage = 0; stage < 2; stage++) {
+            IDirect3DBaseTexture9 *bound = nullptr;
+            device->GetTexture(stage, &bound);
+            EXPECT_EQ(bound, c.texturesEmptied ? nullptr : (IDirect3DBaseTexture9 *)texture) << "stage " << stage;
+            if (bound) bound->Release();
+        }
+        device->SetTexture(0, NULL);
+        device->SetTexture(1, NULL);
+        texture->Release();
+        grSstWinClose();
+    }
+}
+
+TEST_F(DrawTriangle, VertexFogReachesThePixels)
+{
+    static const struct {
+        GrFogMode_t mode;
+        float alpha;
+        FxU32 pixel;
+    } cases[] = {
+        {GR_FOG_WITH_ITERATED_ALPHA, 255, 0xFF0000},  // fog factor 0: fog colour only
+        {GR_FOG_WITH_ITERATED_ALPHA, 0, 0xFFFFFF},
+        {GR_FOG_WITH_TABLE, 0, 0xFF0000},             // the table below fogs fully
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "fog mode " << c.mode << " alpha " << c.alpha);
+        ASSERT_TRUE(openGlide());
+        GrFog_t table[GR_FOG_TABLE_SIZE];
+        memset(table, 255, sizeof(table));
+        grFogTable(table);
+        grFogColorValue(0x00FF0000);
+        grFogMode(c.mode);
+        drawTriangle(vertexAt(10, 10, 255, 255, 255, c.alpha), vertexAt(30, 10, 255, 255, 255, c.alpha),
+                     vertexAt(10, 30, 255, 255, 255, c.alpha));
+        EXPECT_EQ(drawnPixel(12, 12), c.pixel);
+        grSstWinClose();
+    }
+}
+
+TEST_F(DrawTriangle, RestoredSnapshotWithAnAddressOutsideTextureMemory)
+{
+    ASSERT_TRUE(openGlide());
+    // A snapshot may hold any address; the draw must not index past the table.
+    static_assert(offsetof(GlideState, currentTextureAddress) == 296, "snapshot layout");
+    GrState snapshot;
+    grGlideGetState(&snapshot);
+    GlideState restored;
+    memcpy(&restored, &snapshot, sizeof(restored));
+    restored.textureActive = 1;
+    restored.currentTextureAddress = 0xFFFFFFF0u;
+    memcpy(&snapshot, &restored, sizeof(restored));
+    grGlideSetState(&snapshot);
+    glideState.colorCombineOther = GR_COMBINE_OTHER_TEXTURE;  // the texture is used
+    glideState.fogMode = GR_FOG_WITH_TABLE;                    // and bound for fog
+    drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
+    GrVertex p = vertexAt(50.5f, 10.5f);
+    grDrawPoint(&p);
+    EXPECT_EQ(drawnPixel(12, 12), WHITE);
+    EXPECT_EQ(drawnPixel(50, 10), WHITE);
+    EXPECT_EQ(glideState.currentTextureAddress, 0xFFFFFFF0u);
+}
+
+TEST_F(DrawTriangle, NothingWithoutADeviceOrAVertex)
+{
+    prepareLogFolder();
+    removeLog();
+    callLogEnabled = 1;
+    GrVertex v = vertexAt(1, 1);
+    grDrawTriangle(&v, &v, &v);
+    callLogEnabled = 0;
+    EXPECT_EQ(readLogLines(), std::vector<std::string>{"grDrawTriangle()"});
+
+    ASSERT_TRUE(openGlide());
+    GrVertex b = vertexAt(30, 10), c = vertexAt(10, 30);
+    grDrawTriangle(nullptr, &b, &c);
+    grDrawTriangle(&v, nullptr, &c);
+    grDrawTriangle(&v, &b, nullptr);
+    EXPECT_EQ(drawnPixel(12, 12), BLACK);
+}

@@ -1,11 +1,5 @@
 // The fog lookup: for every w in steps of 0.1 the fog-table entry below it and
 // the fraction towards the next. No platform call: this builds natively too.
-//
-// SSE on 32-bit x86, as the native build: the fractions come out to the same
-// bits on every build.
-#if defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
 
 #include <string.h>
 #include "fog_lookup.h"

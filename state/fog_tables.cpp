@@ -1,12 +1,8 @@
 // The w of each fog-table entry and the three utility generators that fill an
 // application's fog table. No platform call: this builds natively too.
 //
-// On 32-bit x86 the x87 unit would keep wider intermediates, and an entry
-// where 1 - e^-x comes close to 1 would turn out 254 on one build and 255 on
-// another; this file computes with SSE there, as the native build does.
-#if defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
+// Where 1 - e^-x comes close to 1 the entry is 254 or 255 by the last bit of a
+// double: the build's SSE arithmetic gives the same entries as the native one.
 
 #include <math.h>
 #include "call_log.h"
@@ -36,7 +32,9 @@ extern "C" void FX_CALL guFogGenerateLinear(GrFog_t fogtable[GR_FOG_TABLE_SIZE],
     for (int i = 0; i < GR_FOG_TABLE_SIZE; i++) {
         float w = guFogTableIndexToW(i);
         if (w > 65535.0f) w = 65535.0f;
-        fogtable[i] = fogEntryFromUnit(((double)w - nearW) / d);
+        // near == far: full fog beyond it, none up to it, without a division by 0.
+        double f = d != 0.0f ? ((double)w - nearW) / d : (w > nearW ? 1.0 : 0.0);
+        fogtable[i] = fogEntryFromUnit(f);
     }
 }
 

@@ -1,7 +1,10 @@
 // The window open and close on Wine's real device in the virtual desktop:
-// what the open creates, in which sizes, and what the close gives back.
-// White-box: the library's records are read directly.
+// what the open creates and in which sizes, what it does to the window it
+// uses, and what the close gives back. White-box: the library's records are
+// read directly, and the device-creation seam records the window as the open
+// left it (Direct3D restyles and moves a full-screen window itself).
 #include "device_test.h"
+#include "display_seams.h"
 #include "display.h"
 #include "glide_state.h"
 #include "lfb_state.h"
@@ -15,85 +18,353 @@ D3DSURFACE_DESC surfaceDesc(IDirect3DSurface9 *surface)
     return desc;
 }
 
+D3DSURFACE_DESC textureDesc(IDirect3DTexture9 *texture)
+{
+    D3DSURFACE_DESC desc = {};
+    if (texture) texture->GetLevelDesc(0, &desc);
+    return desc;
+}
+
+::testing::AssertionResult hasSize(const D3DSURFACE_DESC &desc, UINT width, UINT height, D3DFORMAT format)
+{
+    if (desc.Width == width && desc.Height == height && desc.Format == format)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << width << "x" << height << " format " << format << ", got "
+                                         << desc.Width << "x" << desc.Height << " format " << desc.Format;
+}
+
+SIZE_T committedBytes(const void *base)
+{
+    MEMORY_BASIC_INFORMATION info = {};
+    VirtualQuery(base, &info, sizeof(info));
+    return info.State == MEM_COMMIT ? info.RegionSize : 0;
+}
+
+HWND makeAppWindow(DWORD style, int x, int y, int width, int height, int children)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "app", style, x, y, width, height, NULL, NULL, NULL, NULL);
+    for (int i = 0; i < children; i++)
+        CreateWindowExA(0, "STATIC", "child", WS_CHILD | WS_VISIBLE, 0, 20 * i, 10, 10, window, NULL, NULL, NULL);
+    return window;
+}
+
+std::vector<bool> childrenVisible(HWND window)
+{
+    std::vector<bool> visible;
+    for (HWND child = FindWindowExA(window, NULL, NULL, NULL); child; child = FindWindowExA(window, child, NULL, NULL))
+        visible.push_back((GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0);
+    return visible;
+}
+
+struct WindowOpenTest : ::testing::Test {
+    void SetUp() override
+    {
+        clearSettings();
+        installDisplaySeams();
+    }
+    void TearDown() override
+    {
+        grSstWinClose();
+        restoreDisplaySeams();
+        clearSettings();
+    }
+};
 
 } // namespace
 
-TEST(WindowOpen, OpensAt640x480AndCloseReleasesEverything)
+TEST_F(WindowOpenTest, SizesFollowTheCodeAndTheResolutionSetting)
 {
-    clearSettings();
-    ASSERT_TRUE(openGlide());
-    ASSERT_TRUE(display.d3dDevice);
-    EXPECT_EQ(display.glideWidth, 640u);
-    EXPECT_EQ(display.glideHeight, 480u);
-    EXPECT_EQ(display.outputWidth, 640u);
-    EXPECT_EQ(display.outputHeight, 480u);
-    EXPECT_EQ(glideState.backBufferIndex, 0);
-    EXPECT_EQ(glideState.renderBufferIndex, 0);
-    for (int i = 0; i < 2; i++) {
-        D3DSURFACE_DESC d = surfaceDesc(display.renderTargets[i]);
-        EXPECT_EQ(d.Width, 640u) << "render target " << i;
-        EXPECT_EQ(d.Height, 480u) << "render target " << i;
-        EXPECT_EQ(d.Format, D3DFMT_X8R8G8B8) << "render target " << i;
-        EXPECT_EQ(renderTargetPixel(i, 320, 240), 0u) << "render target " << i << " not cleared black";
-    }
-    IDirect3DSurface9 *bound = NULL;
-    ASSERT_EQ(display.d3dDevice->GetRenderTarget(0, &bound), D3D_OK);
-    EXPECT_EQ(bound, display.renderTargets[0]) << "the open's swap binds renderTargets[0]";
-    bound->Release();
-    for (int i = 0; i < 3; i++) EXPECT_TRUE(lfbBuffers[i]) << "frame buffer " << i;
-    EXPECT_TRUE(readbackSurface && readbackTarget && overlaySprite && overlayStagingTexture && overlayTexture);
-
-    grSstWinClose();
-    EXPECT_FALSE(display.d3dDevice);
-    EXPECT_FALSE(display.d3dObject);
-    EXPECT_FALSE(display.directDraw);
-    EXPECT_FALSE(display.renderTargets[0] || display.renderTargets[1]);
-    EXPECT_FALSE(lfbBuffers[0] || lfbBuffers[1] || lfbBuffers[2]);
-    EXPECT_FALSE(readbackSurface || readbackTarget || overlaySprite || overlayStagingTexture || overlayTexture);
-}
-
-TEST(BufferClear, ClearsTheDrawnTargetInTheOpenColourFormat)
-{
-    clearSettings();
-    static const struct { GrColorFormat_t format; GrColor_t color; FxU32 expected; } rows[] = {
-        {GR_COLORFORMAT_ARGB, 0x00FF0000, 0xFF0000},
-        {GR_COLORFORMAT_ARGB, 0x11223344, 0x223344},
-        {GR_COLORFORMAT_ABGR, 0x11223344, 0x443322},
-        {GR_COLORFORMAT_RGBA, 0x00FF0000, 0x00FF00},
-        {GR_COLORFORMAT_RGBA, 0x11223344, 0x112233},
-        {GR_COLORFORMAT_BGRA, 0x11223344, 0x332211},
-        {7, 0x11223344, 0x112233},
+    static const struct { GrScreenResolution_t code; const char *setting; UINT glideW, glideH, outW, outH; } rows[] = {
+        {GR_RESOLUTION_640x480, NULL, 640, 480, 640, 480},
+        {GR_RESOLUTION_320x200, NULL, 320, 240, 320, 240},
+        {GR_RESOLUTION_400x256, NULL, 400, 300, 400, 300},
+        {GR_RESOLUTION_640x400, NULL, 640, 400, 640, 400},
+        {GR_RESOLUTION_960x720, NULL, 1024, 768, 1024, 768},
+        {GR_RESOLUTION_512x256, NULL, 512, 384, 512, 384},
+        {GR_RESOLUTION_1600x1200, NULL, 1600, 1200, 1600, 1200},
+        {GR_RESOLUTION_NONE, NULL, 640, 480, 640, 480},
+        {16, NULL, 640, 480, 640, 480},
+        {GR_RESOLUTION_640x480, "1", 640, 480, 1024, 768},
+        {GR_RESOLUTION_640x480, "2", 640, 480, 1280, 800},
+        {GR_RESOLUTION_800x600, "6", 800, 600, 1600, 1200},
+        {GR_RESOLUTION_320x240, "9", 320, 240, 1920, 1440},
     };
     for (const auto &r : rows) {
-        ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_UPPER_LEFT, r.format));
-        grBufferClear(r.color, 0x80, 0xFFFF);
-        EXPECT_EQ(drawnPixel(100, 100), r.expected)
-            << std::hex << "format " << r.format << " colour 0x" << r.color;
-        EXPECT_EQ(renderTargetPixel(1, 100, 100), 0u) << "the other target was cleared too";
+        SCOPED_TRACE(::testing::Message() << "code " << r.code << " setting " << (r.setting ? r.setting : "none"));
+        clearSettings();
+        if (r.setting) setSettingString("Resolution", r.setting);
+        deviceCreationCalls.clear();
+        ASSERT_TRUE(openGlide(r.code));
+        EXPECT_EQ(display.glideWidth, r.glideW);
+        EXPECT_EQ(display.glideHeight, r.glideH);
+        EXPECT_EQ(display.outputWidth, r.outW);
+        EXPECT_EQ(display.outputHeight, r.outH);
+        IDirect3DSurface9 *backBuffer = NULL;
+        ASSERT_EQ(display.d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+        EXPECT_TRUE(hasSize(surfaceDesc(backBuffer), r.outW, r.outH, D3DFMT_X8R8G8B8)) << "back buffer";
+        backBuffer->Release();
+        EXPECT_TRUE(hasSize(surfaceDesc(display.renderTargets[0]), r.outW, r.outH, D3DFMT_X8R8G8B8));
+        EXPECT_TRUE(hasSize(surfaceDesc(display.renderTargets[1]), r.outW, r.outH, D3DFMT_X8R8G8B8));
+        EXPECT_TRUE(hasSize(surfaceDesc(readbackSurface), r.glideW, r.glideH, D3DFMT_R5G6B5)) << "read-back surface";
+        EXPECT_TRUE(hasSize(surfaceDesc(readbackTarget), r.glideW, r.glideH, D3DFMT_R5G6B5)) << "read-back target";
+        EXPECT_TRUE(hasSize(textureDesc(overlayStagingTexture), r.glideW, r.glideH, D3DFMT_A8R8G8B8));
+        EXPECT_TRUE(hasSize(textureDesc(overlayTexture), r.glideW, r.glideH, D3DFMT_A8R8G8B8));
+        const SIZE_T pages = ((SIZE_T)r.glideW * r.glideH * 4 + 4095) & ~(SIZE_T)4095;
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(committedBytes(lfbBuffers[i]), pages) << "frame buffer " << i;
+        // The window the device was made for had the output size (its own
+        // window here); GR_RESOLUTION_NONE leaves it as it was.
+        ASSERT_EQ(deviceCreationCalls.size(), 1u);
+        if (r.code == GR_RESOLUTION_NONE) {
+            grSstWinClose();
+            continue;
+        }
+        const RECT &rect = deviceCreationCalls[0].windowRect;
+        EXPECT_EQ(rect.right - rect.left, (LONG)r.outW);
+        EXPECT_EQ(rect.bottom - rect.top, (LONG)r.outH);
         grSstWinClose();
     }
 }
 
-TEST(BufferSwap, PresentsTheBackBufferAndExchangesTheTargets)
+TEST_F(WindowOpenTest, OverlayAndReadbackResourcesAsMade)
 {
-    clearSettings();
     ASSERT_TRUE(openGlide());
-    grBufferClear(0x0000FF, 0, 0);                   // into the back buffer, target 0
-    grBufferSwap(1);
-    EXPECT_EQ(glideState.backBufferIndex, 1);
-    EXPECT_EQ(glideState.renderBufferIndex, 1);
-    IDirect3DSurface9 *bound = NULL, *backBuffer = NULL;
-    ASSERT_EQ(display.d3dDevice->GetRenderTarget(0, &bound), D3D_OK);
-    EXPECT_EQ(bound, display.renderTargets[1]);
-    bound->Release();
-    grBufferClear(0x00FF00, 0, 0);
-    EXPECT_EQ(renderTargetPixel(1, 5, 5), 0x00FF00u) << "drawing goes to the new back buffer";
-    EXPECT_EQ(renderTargetPixel(0, 5, 5), 0x0000FFu) << "the presented front buffer changed";
-    // The device's own back buffer, which the swap stretches onto, has the output size.
-    ASSERT_EQ(display.d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-    D3DSURFACE_DESC desc = surfaceDesc(backBuffer);
-    EXPECT_EQ(desc.Width, 640u);
-    EXPECT_EQ(desc.Height, 480u);
-    backBuffer->Release();
+    EXPECT_EQ(overlayStagingTexture->GetLevelCount(), 1u);
+    EXPECT_EQ(overlayTexture->GetLevelCount(), 1u);
+    D3DSURFACE_DESC staging = textureDesc(overlayStagingTexture), overlay = textureDesc(overlayTexture);
+    EXPECT_EQ(staging.Pool, D3DPOOL_SYSTEMMEM);
+    EXPECT_EQ(staging.Usage, 0u);
+    EXPECT_EQ(overlay.Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(overlay.Usage, (DWORD)D3DUSAGE_DYNAMIC);
+    EXPECT_EQ(surfaceDesc(readbackSurface).Pool, D3DPOOL_SYSTEMMEM);
+    EXPECT_EQ(surfaceDesc(readbackTarget).Usage, (DWORD)D3DUSAGE_RENDERTARGET);
+    EXPECT_EQ(lfbWriteColorFormat, 0);
+    EXPECT_TRUE(getWriteWatchEntry && resetWriteWatchEntry);
+    // Zero, and every page reported written: the zero fill counts as a write.
+    const SIZE_T size = 640 * 480 * 4;
+    for (int i = 0; i < 3; i++) {
+        for (SIZE_T at = 0; at < size; at += 4) {
+            if (*(FxU32 *)(lfbBuffers[i] + at) != 0) {
+                ADD_FAILURE() << "frame buffer " << i << " not zero at " << at;
+                break;
+            }
+        }
+        static PVOID pages[2000];
+        ULONG_PTR count = 2000;
+        ULONG pageSize = 0;
+        ASSERT_EQ(getWriteWatchEntry(0, lfbBuffers[i], size, pages, &count, &pageSize), 0u);
+        ASSERT_GT(pageSize, 0u);
+        EXPECT_EQ(count, (size + pageSize - 1) / pageSize) << "frame buffer " << i;
+    }
+    // The sprite was made for this device.
+    IDirect3DDevice9 *spriteDevice = NULL;
+    ASSERT_EQ(overlaySprite->GetDevice(&spriteDevice), D3D_OK);
+    EXPECT_EQ(spriteDevice, display.d3dDevice);
+    spriteDevice->Release();
+}
+
+TEST_F(WindowOpenTest, DeviceParameters)
+{
+    ASSERT_TRUE(grSstWinOpen(0, GR_RESOLUTION_800x600, GR_REFRESH_85Hz, GR_COLORFORMAT_ABGR, GR_ORIGIN_LOWER_LEFT, 2, 1));
+    const D3DPRESENT_PARAMETERS &p = display.presentParameters;
+    EXPECT_EQ(p.BackBufferWidth, 800u);
+    EXPECT_EQ(p.BackBufferHeight, 600u);
+    EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_FALSE(p.Windowed);
+    EXPECT_TRUE(p.EnableAutoDepthStencil);
+    EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D24X8);
+    EXPECT_EQ(p.Flags, (DWORD)D3DPRESENTFLAG_LOCKABLE_BACKBUFFER);
+    EXPECT_EQ(p.FullScreen_RefreshRateInHz, 85u);
+    EXPECT_EQ(p.PresentationInterval, (UINT)D3DPRESENT_INTERVAL_IMMEDIATE);
+    EXPECT_EQ(display.refreshRate, 85u);
+    EXPECT_EQ(display.colorFormat, GR_COLORFORMAT_ABGR);
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    EXPECT_EQ(deviceCreationCalls[0].behaviour, (DWORD)(D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE));
+    D3DDEVICE_CREATION_PARAMETERS creation = {};
+    display.d3dDevice->GetCreationParameters(&creation);
+    EXPECT_EQ(creation.hFocusWindow, display.outputWindow);
+    EXPECT_EQ(creation.DeviceType, D3DDEVTYPE_HAL);
+    EXPECT_EQ(creation.AdapterOrdinal, 0u);
+}
+
+TEST_F(WindowOpenTest, RefreshCodes)
+{
+    static const struct { GrScreenRefresh_t code; FxU32 rate; } rows[] = {
+        {0, 60}, {1, 70}, {2, 72}, {3, 75}, {4, 80}, {5, 90}, {6, 100}, {7, 85}, {8, 120}, {9, 60}, {0xFF, 60}, {-1, 60},
+    };
+    // The rate is chosen before the device exists: a refused device still shows it.
+    for (const auto &r : rows) {
+        scriptedDeviceResults = {D3DERR_NOTAVAILABLE};
+        EXPECT_FALSE(grSstWinOpen(0, GR_RESOLUTION_640x480, r.code, 0, 0, 2, 1));
+        EXPECT_EQ(display.refreshRate, r.rate) << "refresh code " << r.code;
+        EXPECT_EQ(display.presentParameters.FullScreen_RefreshRateInHz, r.rate) << "refresh code " << r.code;
+    }
+}
+
+TEST_F(WindowOpenTest, OwnWindowWhenThereIsNoWindow)
+{
+    ASSERT_EQ(GetActiveWindow(), (HWND)NULL);
+    ASSERT_TRUE(openGlide());
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    const DeviceCreationCall &call = deviceCreationCalls[0];
+    EXPECT_EQ(call.window, display.outputWindow);
+    EXPECT_STREQ(call.windowClass, "OrveltWnd");
+    EXPECT_STREQ(call.windowTitle, "");
+    // Overlapped windows always clip their siblings.
+    EXPECT_EQ(call.windowStyle, (LONG)(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS));
+    EXPECT_EQ(call.windowRect.left, 0);
+    EXPECT_EQ(call.windowRect.top, 0);
+    EXPECT_EQ(call.windowRect.right, 640);
+    EXPECT_EQ(call.windowRect.bottom, 480);
+    EXPECT_EQ(display.windowAdopted, 0);
+    HWND own = display.outputWindow;
     grSstWinClose();
+    EXPECT_TRUE(IsWindow(own)) << "the library's own window stays for the next open";
+    // The next open finds it as the active window and makes no other.
+    ASSERT_TRUE(openGlide(GR_RESOLUTION_800x600));
+    EXPECT_EQ(display.outputWindow, own);
+    ASSERT_EQ(deviceCreationCalls.size(), 2u);
+    EXPECT_EQ(deviceCreationCalls[1].windowRect.right - deviceCreationCalls[1].windowRect.left, 800);
+    EXPECT_EQ(deviceCreationCalls[1].windowRect.bottom - deviceCreationCalls[1].windowRect.top, 600);
+}
+
+TEST_F(WindowOpenTest, AdoptedWindowLosesFrameBitsAndGetsThemBack)
+{
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    HWND app = makeAppWindow(style, 50, 60, 300, 200, 2);
+    const LONG before = GetWindowLongA(app, GWL_STYLE);
+    ASSERT_EQ(before & 0x01C40000, 0x00C40000) << "caption and thick frame to lose";
+    ASSERT_TRUE(grSstWinOpen((FxU32)(uintptr_t)app, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, 0, 0, 2, 1));
+    EXPECT_EQ(display.outputWindow, app);
+    EXPECT_EQ(display.windowAdopted, 1);
+    EXPECT_EQ(display.savedWindowStyle, before);
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    const DeviceCreationCall &call = deviceCreationCalls[0];
+    EXPECT_EQ(call.windowStyle, before & ~0x01C40000) << std::hex << "style 0x" << call.windowStyle;
+    EXPECT_EQ(call.childrenVisible, std::vector<bool>({false, false}));
+    // Keeps its place, gets the output size.
+    EXPECT_EQ(call.windowRect.left, 50);
+    EXPECT_EQ(call.windowRect.top, 60);
+    EXPECT_EQ(call.windowRect.right - call.windowRect.left, 640);
+    EXPECT_EQ(call.windowRect.bottom - call.windowRect.top, 480);
+
+    grSstWinClose();
+    EXPECT_EQ(GetWindowLongA(app, GWL_STYLE), before);
+    EXPECT_EQ(childrenVisible(app), std::vector<bool>({true, true}));
+    RECT rect;
+    GetWindowRect(app, &rect);
+    EXPECT_EQ(rect.right - rect.left, 640) << "the size is not given back";
+    EXPECT_EQ(rect.bottom - rect.top, 480);
+    DestroyWindow(app);
+}
+
+TEST_F(WindowOpenTest, AdoptedMaximizedWindowLosesMaximize)
+{
+    HWND app = makeAppWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0);
+    ShowWindow(app, SW_MAXIMIZE);
+    const LONG before = GetWindowLongA(app, GWL_STYLE);
+    ASSERT_TRUE(before & WS_MAXIMIZE);
+    ASSERT_TRUE(grSstWinOpen((FxU32)(uintptr_t)app, GR_RESOLUTION_640x480, 0, 0, 0, 2, 1));
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    EXPECT_EQ(deviceCreationCalls[0].windowStyle, before & ~0x01C40000);
+    grSstWinClose();
+    EXPECT_EQ(GetWindowLongA(app, GWL_STYLE), before);
+    DestroyWindow(app);
+}
+
+TEST_F(WindowOpenTest, ResolutionNoneLeavesThePassedWindowAlone)
+{
+    HWND app = makeAppWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200, 1);
+    const LONG before = GetWindowLongA(app, GWL_STYLE);
+    ASSERT_TRUE(grSstWinOpen((FxU32)(uintptr_t)app, GR_RESOLUTION_NONE, 0, 0, 0, 2, 1));
+    EXPECT_EQ(display.outputWindow, app);
+    EXPECT_EQ(display.windowAdopted, 0);
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    const DeviceCreationCall &call = deviceCreationCalls[0];
+    EXPECT_EQ(call.windowStyle, before);
+    EXPECT_EQ(call.childrenVisible, std::vector<bool>({true}));
+    EXPECT_EQ(call.windowRect.left, 50);
+    EXPECT_EQ(call.windowRect.top, 60);
+    EXPECT_EQ(call.windowRect.right, 350);
+    EXPECT_EQ(call.windowRect.bottom, 260);
+    // Still a full-screen device at the output size.
+    EXPECT_EQ(display.presentParameters.BackBufferWidth, 640u);
+    EXPECT_FALSE(display.presentParameters.Windowed);
+    grSstWinClose();
+    EXPECT_EQ(childrenVisible(app), std::vector<bool>({true}));
+    DestroyWindow(app);
+}
+
+TEST_F(WindowOpenTest, ActiveWindowIsResizedButNotAdopted)
+{
+    HWND app = makeAppWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200, 1);
+    SetActiveWindow(app);
+    ASSERT_EQ(GetActiveWindow(), app);
+    const LONG before = GetWindowLongA(app, GWL_STYLE);
+    ASSERT_TRUE(grSstWinOpen(0x1234, GR_RESOLUTION_800x600, 0, 0, 0, 2, 1));
+    EXPECT_EQ(display.outputWindow, app);
+    EXPECT_EQ(display.windowAdopted, 0);
+    ASSERT_EQ(deviceCreationCalls.size(), 1u);
+    const DeviceCreationCall &call = deviceCreationCalls[0];
+    EXPECT_EQ(call.windowStyle, before);
+    EXPECT_EQ(call.childrenVisible, std::vector<bool>({true}));
+    EXPECT_EQ(call.windowRect.left, 50);
+    EXPECT_EQ(call.windowRect.right - call.windowRect.left, 800);
+    EXPECT_EQ(call.windowRect.bottom - call.windowRect.top, 600);
+    grSstWinClose();
+    DestroyWindow(app);
+}
+
+TEST_F(WindowOpenTest, CursorHiddenWhileOpenAndShownAfterClose)
+{
+    ASSERT_EQ(cursorDisplayCount(), 0);
+    ASSERT_TRUE(openGlide());
+    EXPECT_EQ(cursorDisplayCount(), -2) << "hidden once by the open, once by its swap";
+    grBufferSwap(0);
+    grBufferSwap(0);
+    EXPECT_EQ(cursorDisplayCount(), -4);
+    grSstWinClose();
+    EXPECT_EQ(cursorDisplayCount(), 0);
+    grSstWinClose();
+    EXPECT_EQ(cursorDisplayCount(), 1) << "a close without a device still shows the cursor once";
+    ShowCursor(FALSE);
+}
+
+TEST_F(WindowOpenTest, SnapshotAfterOpenHoldsTheDefaultsWithBothIndicesZero)
+{
+    ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_LOWER_LEFT));
+    GrState snapshot;
+    memset(&snapshot, 0xCD, sizeof(snapshot));
+    grGlideGetState(&snapshot);
+    const GlideState &got = *(const GlideState *)&snapshot;
+    EXPECT_EQ(got.originLocation, GR_ORIGIN_LOWER_LEFT);
+    EXPECT_EQ(got.clipMaxX, 640u);
+    EXPECT_EQ(got.clipMaxY, 480u);
+    EXPECT_EQ(got.lfbStride, 1280u);
+    EXPECT_EQ(got.constantColor, 0xFFFFFFFFu);
+    EXPECT_EQ(got.backBufferIndex, 0);
+    EXPECT_EQ(got.renderBufferIndex, 0);
+    // Every other byte as the defaults put it.
+    GlideState kept = glideState;
+    setGlideStateDefaults(GR_ORIGIN_LOWER_LEFT, 640, 480);
+    glideState.backBufferIndex = 0;
+    glideState.renderBufferIndex = 0;
+    EXPECT_EQ(memcmp(&snapshot, &glideState, sizeof(GlideState)), 0);
+    glideState = kept;
+    // Restoring it changes nothing.
+    grGlideSetState(&snapshot);
+    EXPECT_EQ(memcmp(&snapshot, &glideState, sizeof(GlideState)), 0);
+}
+
+TEST_F(WindowOpenTest, ShutdownClosesAnOpenDeviceAndIsHarmlessWithout)
+{
+    grGlideShutdown();
+    EXPECT_FALSE(display.d3dDevice);
+    ASSERT_TRUE(openGlide());
+    grGlideShutdown();
+    EXPECT_FALSE(display.d3dDevice);
+    EXPECT_FALSE(display.renderTargets[0]);
+    EXPECT_EQ(cursorDisplayCount(), 0);
 }

@@ -1,0 +1,233 @@
+// Buffer clear, swap and render-buffer choice on the real device: which
+// target a clear reaches, in which colour, with which depth, after which
+// swaps; the pacing of one real swap pair. Pixels are read back exactly from
+// the lockable X8R8G8B8 render targets; the depth buffer, which cannot be
+// read, is probed by drawing a quad at a known depth with the depth test on.
+#include "device_test.h"
+#include "display.h"
+#include "glide_state.h"
+#include "lfb_state.h"
+#include "call_log.h"
+
+namespace {
+
+struct BufferTest : ::testing::Test {
+    void SetUp() override { clearSettings(); }
+    void TearDown() override { grSstWinClose(); }
+};
+
+IDirect3DSurface9 *boundTarget()
+{
+    IDirect3DSurface9 *bound = NULL;
+    if (display.d3dDevice->GetRenderTarget(0, &bound) == D3D_OK) bound->Release();
+    return bound;
+}
+
+int boundIndex()
+{
+    IDirect3DSurface9 *bound = boundTarget();
+    return bound == display.renderTargets[0] ? 0 : bound == display.renderTargets[1] ? 1 : -1;
+}
+
+// Draws a white quad over 100..200 at depth z with the test "less": it shows
+// only where the cleared depth is above z.
+bool quadPassesDepthTest(float z)
+{
+    IDirect3DDevice9 *d = display.d3dDevice;
+    struct { float x, y, z, rhw; D3DCOLOR color; } quad[4] = {
+        {100, 100, z, 1, 0xFFFFFFFF}, {200, 100, z, 1, 0xFFFFFFFF}, {100, 200, z, 1, 0xFFFFFFFF}, {200, 200, z, 1, 0xFFFFFFFF},
+    };
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    d->SetTexture(0, NULL);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0]));
+    return drawnPixel(150, 150) == 0xFFFFFF;
+}
+
+} // namespace
+
+TEST_F(BufferTest, ClearColourFollowsTheOpenColourFormat)
+{
+    static const struct { GrColorFormat_t format; GrColor_t color; FxU32 expected; } rows[] = {
+        {GR_COLORFORMAT_ARGB, 0x00FF0000, 0xFF0000},
+        {GR_COLORFORMAT_ARGB, 0x11223344, 0x223344},
+        {GR_COLORFORMAT_ABGR, 0x11223344, 0x443322},
+        {GR_COLORFORMAT_RGBA, 0x00FF0000, 0x00FF00},
+        {GR_COLORFORMAT_RGBA, 0x11223344, 0x112233},
+        {GR_COLORFORMAT_BGRA, 0x11223344, 0x332211},
+        {7, 0x11223344, 0x112233},
+    };
+    for (const auto &r : rows) {
+        ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_UPPER_LEFT, r.format));
+        grBufferClear(r.color, 0x80, 0xFFFF);
+        EXPECT_EQ(drawnPixel(100, 100), r.expected) << std::hex << "format " << r.format << " colour 0x" << r.color;
+        EXPECT_EQ(drawnPixel(0, 0), r.expected) << "the whole target";
+        EXPECT_EQ(drawnPixel(639, 479), r.expected) << "the whole target";
+        EXPECT_EQ(renderTargetPixel(1, 100, 100), 0u) << "the other target was cleared too";
+        grSstWinClose();
+    }
+}
+
+TEST_F(BufferTest, ColourMaskOffClearsOnlyTheDepth)
+{
+    static const struct { FxBool mask; FxI32 mode; float z; bool passes; } rows[] = {
+        {0, 1, 0.5f, true},     // depth cleared to 1.0
+        {0, 0, 0.25f, false},   // depth cleared to 0.0
+        {2, 1, 0.5f, true},     // only exactly 1 lets the colour through
+        {2, 0, 0.25f, false},
+    };
+    ASSERT_TRUE(openGlide());
+    for (const auto &r : rows) {
+        glideState.colorMaskRgb = 1;
+        glideState.depthBufferMode = 0;
+        grBufferClear(0x123456, 0, 0);
+        glideState.colorMaskRgb = r.mask;
+        glideState.depthBufferMode = r.mode;
+        grBufferClear(0xFF0000, 0, 0xFFFF);
+        EXPECT_EQ(drawnPixel(300, 300), 0x123456u) << "colour mask " << r.mask << ": the colour was cleared";
+        EXPECT_EQ(quadPassesDepthTest(r.z), r.passes) << "colour mask " << r.mask << " depth mode " << r.mode;
+    }
+}
+
+TEST_F(BufferTest, ClearDepthIsTheArgumentScaledOnlyWithDepthBuffering)
+{
+    static const struct { FxI32 mode; FxU16 depth; float z; bool passes; } rows[] = {
+        {1, 0xFFFF, 0.999f, true},     // 1.0
+        {1, 0x8000, 0.4999f, true},    // 0.5000076
+        {1, 0x8000, 0.5001f, false},
+        {1, 0x4000, 0.2499f, true},
+        {1, 0x4000, 0.2501f, false},
+        {2, 0x8000, 0.4999f, true},
+        {4, 0xFFFF, 0.999f, true},
+        {1, 0x0000, 0.0f, false},
+        {0, 0xFFFF, 0.0001f, false},   // 0.0 whatever the argument
+        {0, 0x8000, 0.0001f, false},
+    };
+    ASSERT_TRUE(openGlide());
+    for (const auto &r : rows) {
+        glideState.depthBufferMode = r.mode;
+        grBufferClear(0, 0, r.depth);
+        EXPECT_EQ(quadPassesDepthTest(r.z), r.passes)
+            << "mode " << r.mode << " depth 0x" << std::hex << r.depth << " quad at " << r.z;
+    }
+}
+
+TEST_F(BufferTest, SwapPresentsTheBackBufferAndExchangesTheTargets)
+{
+    ASSERT_TRUE(openGlide());
+    grBufferClear(0x0000FF, 0, 0);
+    grBufferSwap(1);
+    EXPECT_EQ(glideState.backBufferIndex, 1);
+    EXPECT_EQ(glideState.renderBufferIndex, 1);
+    EXPECT_EQ(boundIndex(), 1);
+    grBufferClear(0x00FF00, 0, 0);
+    EXPECT_EQ(renderTargetPixel(1, 5, 5), 0x00FF00u) << "drawing goes to the new back buffer";
+    EXPECT_EQ(renderTargetPixel(0, 5, 5), 0x0000FFu) << "the presented front buffer changed";
+    IDirect3DSurface9 *backBuffer = NULL;
+    ASSERT_EQ(display.d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    D3DSURFACE_DESC desc;
+    backBuffer->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, 640u);
+    EXPECT_EQ(desc.Height, 480u);
+    backBuffer->Release();
+}
+
+TEST_F(BufferTest, RenderBufferAndSwapsChooseTheTargetDrawnTo)
+{
+    ASSERT_TRUE(openGlide());
+    static const struct { const char *step; FxI32 buffer; bool swap; FxI32 back, drawn; } steps[] = {
+        {"open", -2, false, 0, 0},
+        {"front buffer", GR_BUFFER_FRONTBUFFER, false, 0, 1},
+        {"swap: the new front buffer", -2, true, 1, 0},
+        {"back buffer", GR_BUFFER_BACKBUFFER, false, 1, 1},
+        {"swap: the new back buffer", -2, true, 0, 0},
+        {"aux buffer changes nothing", GR_BUFFER_AUXBUFFER, false, 0, 0},
+        {"buffer 5 changes nothing", 5, false, 0, 0},
+        {"front buffer again", GR_BUFFER_FRONTBUFFER, false, 0, 1},
+        {"-1 binds the current target again", -1, false, 0, 1},
+    };
+    FxU32 color = 0x101010;
+    for (const auto &s : steps) {
+        if (s.buffer != -2) grRenderBuffer(s.buffer);
+        if (s.swap) grBufferSwap(0);
+        EXPECT_EQ(glideState.backBufferIndex, s.back) << s.step;
+        EXPECT_EQ(glideState.renderBufferIndex, s.drawn) << s.step;
+        EXPECT_EQ(boundIndex(), s.drawn) << s.step;
+        color += 0x0A0B0C;
+        grBufferClear(color, 0, 0);
+        EXPECT_EQ(renderTargetPixel(s.drawn, 320, 240), color) << s.step << ": the clear missed the drawn target";
+    }
+}
+
+TEST_F(BufferTest, RenderBufferMinusOneRebindsAfterTheTargetWasChanged)
+{
+    ASSERT_TRUE(openGlide());
+    display.d3dDevice->SetRenderTarget(0, display.renderTargets[1]);
+    grRenderBuffer(-1);
+    EXPECT_EQ(boundIndex(), 0);
+    EXPECT_EQ(glideState.renderBufferIndex, 0);
+}
+
+TEST_F(BufferTest, RestoredIndicesOutOfRangeStillNameATarget)
+{
+    ASSERT_TRUE(openGlide());
+    // A snapshot may carry any index; only its low bit picks a target.
+    glideState.backBufferIndex = 7;
+    glideState.renderBufferIndex = -3;
+    grBufferSwap(0);
+    EXPECT_EQ(glideState.backBufferIndex, 6);
+    EXPECT_EQ(glideState.renderBufferIndex, -4);
+    EXPECT_EQ(boundIndex(), 0);
+    glideState.renderBufferIndex = 5;
+    grRenderBuffer(-1);
+    EXPECT_EQ(boundIndex(), 1);
+}
+
+TEST_F(BufferTest, WithoutADeviceOnlyLogsAndRenderBufferStoresItsIndex)
+{
+    prepareLogFolder();
+    callLogEnabled = 1;
+    glideState.backBufferIndex = 0;
+    glideState.renderBufferIndex = 0;
+    grBufferClear(0xFFFFFF, 0xFF, 0xFFFF);
+    grBufferSwap(1);
+    grRenderBuffer(GR_BUFFER_FRONTBUFFER);
+    callLogEnabled = 0;
+    EXPECT_EQ(glideState.renderBufferIndex, 1);
+    EXPECT_EQ(glideState.backBufferIndex, 0);
+    EXPECT_EQ(readLogLines(), std::vector<std::string>({"grBufferClear()", "grBufferSwap()", "grRenderBuffer()"}));
+    EXPECT_EQ(display.lastSwapTime, 0u) << "no pacing without a device";
+}
+
+TEST_F(BufferTest, SwapIntervalOneWaitsAtLeastTheFramePeriod)
+{
+    ASSERT_TRUE(openGlide());
+    ASSERT_EQ(display.firstOpenDone, 1);
+    grBufferSwap(1);
+    FxU32 first = display.lastSwapTime;
+    grBufferSwap(1);
+    FxU32 second = display.lastSwapTime;
+    EXPECT_GE(second - first, 17u) << "60 Hz, interval 1: 17 ms between swaps";
+    grBufferSwap(2);
+    EXPECT_GE(display.lastSwapTime - second, 34u) << "interval 2: 34 ms";
+}
+
+TEST_F(BufferTest, SwapKeepsTheCursorHidden)
+{
+    ASSERT_TRUE(openGlide());
+    // Shown by someone else meanwhile: the swap hides it again at once.
+    while (ShowCursor(TRUE) < 0) {
+    }
+    grBufferSwap(0);
+    EXPECT_EQ(ShowCursor(TRUE), 0) << "the swap hides a shown cursor twice";
+    ShowCursor(FALSE);
+}

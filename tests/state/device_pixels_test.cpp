@@ -254,6 +254,16 @@ TEST(CombinePixels, SourcesInvertFlagsFallbackAndUtilities)
         EXPECT_TRUE(colorNear(c.expected, drawnPixel(320, 240), 1)) << c.name;
     }
 
+    // Iterated colour is interpolated across the primitive.
+    grColorCombine(LO, ONE, LIT, OCO, 0);
+    clearTarget(0x000000);
+    Vertex gradient[4] = {{0, 0, 0.5f, 1, 0xFF000000, 0, 0}, {640, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                          {0, 480, 0.5f, 1, 0xFF000000, 0, 0}, {640, 480, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    display.d3dDevice->SetFVF(VERTEX_FORMAT);
+    display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, gradient, sizeof(Vertex));
+    EXPECT_TRUE(colorNear(0x808080, drawnPixel(320, 240), 2)) << "iterated colour half way";
+    EXPECT_TRUE(colorNear(0x404040, drawnPixel(160, 240), 2)) << "iterated colour a quarter of the way";
+
     // The texture's alpha through guAlphaSource, seen through blending over black.
     guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
     grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE, GR_BLEND_ZERO);

@@ -30,6 +30,14 @@ D3DVIEWPORT9 viewport()
     return v;
 }
 
+// AssertionResult formats each value on its own, so hex is spelled out here.
+std::string hex(DWORD value)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "0x%lX", (unsigned long)value);
+    return text;
+}
+
 struct RenderStateValue { D3DRENDERSTATETYPE state; DWORD value; };
 
 ::testing::AssertionResult renderStatesAre(const std::vector<RenderStateValue> &want)
@@ -37,30 +45,32 @@ struct RenderStateValue { D3DRENDERSTATETYPE state; DWORD value; };
     for (const RenderStateValue &w : want) {
         DWORD got = renderState(w.state);
         if (got != w.value)
-            return ::testing::AssertionFailure() << "render state " << w.state << " expected 0x" << std::hex
-                                                 << w.value << " got 0x" << got;
+            return ::testing::AssertionFailure() << "render state " << (int)w.state << " expected " << hex(w.value)
+                                                 << " got " << hex(got);
     }
     return ::testing::AssertionSuccess();
 }
 
 struct Stage { DWORD op, arg1, arg2; };
 
+::testing::AssertionResult stageIs(const char *unit, const Stage &want, const Stage &got)
+{
+    if (got.op == want.op && got.arg1 == want.arg1 && got.arg2 == want.arg2) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << unit << " stage expected " << want.op << "(" << hex(want.arg1) << ", "
+                                         << hex(want.arg2) << ") got " << got.op << "(" << hex(got.arg1) << ", "
+                                         << hex(got.arg2) << ")";
+}
+
 ::testing::AssertionResult colorStageIs(const Stage &want)
 {
-    Stage got = {stageState(D3DTSS_COLOROP), stageState(D3DTSS_COLORARG1), stageState(D3DTSS_COLORARG2)};
-    if (got.op == want.op && got.arg1 == want.arg1 && got.arg2 == want.arg2) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hex << "colour stage expected " << want.op << "(0x" << want.arg1
-                                         << ", 0x" << want.arg2 << ") got " << got.op << "(0x" << got.arg1 << ", 0x"
-                                         << got.arg2 << ")";
+    return stageIs("colour", want,
+                   {stageState(D3DTSS_COLOROP), stageState(D3DTSS_COLORARG1), stageState(D3DTSS_COLORARG2)});
 }
 
 ::testing::AssertionResult alphaStageIs(const Stage &want)
 {
-    Stage got = {stageState(D3DTSS_ALPHAOP), stageState(D3DTSS_ALPHAARG1), stageState(D3DTSS_ALPHAARG2)};
-    if (got.op == want.op && got.arg1 == want.arg1 && got.arg2 == want.arg2) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hex << "alpha stage expected " << want.op << "(0x" << want.arg1
-                                         << ", 0x" << want.arg2 << ") got " << got.op << "(0x" << got.arg1 << ", 0x"
-                                         << got.arg2 << ")";
+    return stageIs("alpha", want,
+                   {stageState(D3DTSS_ALPHAOP), stageState(D3DTSS_ALPHAARG1), stageState(D3DTSS_ALPHAARG2)});
 }
 
 ::testing::AssertionResult viewportIs(DWORD x, DWORD y, DWORD width, DWORD height)
@@ -219,6 +229,11 @@ TEST(RenderStateOnDevice, DepthModesToTheBiasClearTheDepthBuffer)
     grDepthBufferMode(4);
     display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
     EXPECT_EQ(drawnPixel(320, 240), 0xFF0000u) << "mode 4 did not clear the depth buffer";
+    // Again in the same mode: it clears at every call.
+    for (V &v : quad) v.color = 0xFF0000FF;
+    grDepthBufferMode(4);
+    display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    EXPECT_EQ(drawnPixel(320, 240), 0x0000FFu) << "a second call of mode 4 did not clear";
     grSstWinClose();
 }
 

@@ -7,7 +7,8 @@
 namespace {
 
 // Arguments for a safe call of every export without a device: 'p' is a pointer
-// to zeroed scratch memory, 'i' the number 0, 'f' the float 1.0.
+// to zeroed scratch memory, 'i' the number 0, 'f' the float 1.0. Functions
+// that return a float are listed in FLOAT_RESULTS.
 struct ExportRow { const char *name; const char *args; };
 
 const ExportRow EXPORTS[] = {
@@ -93,6 +94,15 @@ const ExportRow EXPORTS[] = {
     {"_grAADrawLine@8", "pp"},
 };
 
+const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};
+
+bool returnsFloat(const char *name)
+{
+    for (const char *f : FLOAT_RESULTS)
+        if (strcmp(f, name) == 0) return true;
+    return false;
+}
+
 int declaredBytes(const std::string &name)
 {
     size_t at = name.rfind('@');
@@ -132,7 +142,7 @@ TEST(Exports, EveryCallLeavesTheStackBalanced)
             args.push_back(*a == 'p' ? (uint32_t)(uintptr_t)scratch : *a == 'f' ? floatBits(one) : 0u);
         }
         int imbalance = 12345;
-        callStdcall(fn, args, &imbalance);
+        callStdcall(fn, args, &imbalance, returnsFloat(row.name));
         EXPECT_EQ(imbalance, 0) << row.name << " left the stack off by " << imbalance << " bytes";
     }
     FreeLibrary(dll);

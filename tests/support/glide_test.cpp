@@ -18,7 +18,8 @@ void *glideExport(HMODULE dll, const char *decoratedName)
 }
 
 // Pushes the arguments itself, so the callee's own pop shows in ESP.
-extern "C" uint32_t callStdcallRaw(void *function, const uint32_t *args, int count, int *imbalance);
+extern "C" uint32_t callStdcallRaw(void *function, const uint32_t *args, int count, int *imbalance,
+                                   int floatResult);
 asm(".intel_syntax noprefix\n"
     ".globl _callStdcallRaw\n"
     "_callStdcallRaw:\n"
@@ -38,6 +39,11 @@ asm(".intel_syntax noprefix\n"
     "  jmp 1b\n"
     "2:\n"
     "  call dword ptr [ebp+8]\n"
+    // A float result sits on the x87 stack: drop it, as a caller would.
+    "  cmp dword ptr [ebp+24], 0\n"
+    "  je 3f\n"
+    "  fstp st(0)\n"
+    "3:\n"
     "  mov edx, edi\n"
     "  sub edx, esp\n"
     "  mov esp, edi\n"
@@ -50,9 +56,9 @@ asm(".intel_syntax noprefix\n"
     "  ret\n"
     ".att_syntax\n");
 
-uint32_t callStdcall(void *function, const std::vector<uint32_t> &args, int *imbalance)
+uint32_t callStdcall(void *function, const std::vector<uint32_t> &args, int *imbalance, bool floatResult)
 {
-    return callStdcallRaw(function, args.data(), (int)args.size(), imbalance);
+    return callStdcallRaw(function, args.data(), (int)args.size(), imbalance, floatResult ? 1 : 0);
 }
 
 std::vector<std::string> exportedNames(HMODULE dll)

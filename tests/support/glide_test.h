@@ -22,8 +22,10 @@ template <class F> F glideFunction(HMODULE dll, const char *decoratedName)
 }
 
 // Calls a stdcall function with 32-bit arguments and reports how many bytes
-// the callee left on the stack (negative: it popped too many).
-uint32_t callStdcall(void *function, const std::vector<uint32_t> &args, int *imbalance);
+// the callee left on the stack (negative: it popped too many). A function
+// returning a float leaves it on the x87 stack, which floatResult pops.
+uint32_t callStdcall(void *function, const std::vector<uint32_t> &args, int *imbalance,
+                     bool floatResult = false);
 
 // Every name in the DLL's export table.
 std::vector<std::string> exportedNames(HMODULE dll);

@@ -12,8 +12,7 @@ winenv_start "$run" "$root/build/wine-template" "$root/build/win32/bin/desktop_k
 shot="$root/build/example.png"
 rm -f "$shot"
 # The example holds its last frame until the screenshot is taken.
-GLIDE_EXAMPLE_SIGNAL="$run/edrive/frame-ready" \
-    timeout -k 5 60 wine "$root/build/win32/bin/glide_example.exe" "E:\\frame-ready" &
+timeout -k 5 60 wine "$root/build/win32/bin/glide_example.exe" "E:\\frame-ready" &
 example=$!
 for _ in $(seq 1 300); do
     [ -e "$run/edrive/frame-ready" ] && break

@@ -8,6 +8,8 @@
 #include "display.h"
 #include "glide_state.h"
 #include "lfb_state.h"
+#include "texture_state.h"
+#include <mmsystem.h>
 
 namespace {
 
@@ -165,7 +167,11 @@ TEST_F(WindowOpenTest, OverlayAndReadbackResourcesAsMade)
 
 TEST_F(WindowOpenTest, DeviceParameters)
 {
+    DWORD beforeOpen = timeGetTime();
     ASSERT_TRUE(grSstWinOpen(0, GR_RESOLUTION_800x600, GR_REFRESH_85Hz, GR_COLORFORMAT_ABGR, GR_ORIGIN_LOWER_LEFT, 2, 1));
+    DWORD afterOpen = timeGetTime();
+    EXPECT_GE(display.lastRetraceTime, beforeOpen) << "the retrace counts from the open";
+    EXPECT_LE(display.lastRetraceTime, afterOpen);
     const D3DPRESENT_PARAMETERS &p = display.presentParameters;
     EXPECT_EQ(p.BackBufferWidth, 800u);
     EXPECT_EQ(p.BackBufferHeight, 600u);
@@ -367,4 +373,46 @@ TEST_F(WindowOpenTest, ShutdownClosesAnOpenDeviceAndIsHarmlessWithout)
     EXPECT_FALSE(display.d3dDevice);
     EXPECT_FALSE(display.renderTargets[0]);
     EXPECT_EQ(cursorDisplayCount(), 0);
+}
+
+TEST_F(WindowOpenTest, CloseDeletesTextureRecordsAndOpenEmptiesTheTables)
+{
+    ASSERT_TRUE(openGlide());
+    static const FxU32 addresses[] = {0, 0x1000, TEXTURE_MEMORY_SIZE - 1};
+    IDirect3DTexture9 *textures[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(display.d3dDevice->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures[i], NULL),
+                  D3D_OK);
+        textures[i]->AddRef();   // a reference of the test's own, to see the close release the record's
+        TextureRecord *record = new TextureRecord();
+        record->convertedTexture = textures[i];
+        textureRecordTable[addresses[i]] = record;
+    }
+    textureMemory[0x1000] = 0x5A;
+    mipMapIdCount = 3;
+    mipMapIdTable[2] = 77;
+    currentMipMapId = 2;
+    grSstWinClose();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_FALSE(textureRecordTable[addresses[i]]) << "slot " << addresses[i];
+        EXPECT_EQ(textures[i]->Release(), 0u) << "texture " << i << " still held";
+    }
+    EXPECT_EQ(mipMapIdCount, 0u);
+    EXPECT_EQ(mipMapIdTable[2], 0u);
+    EXPECT_EQ(currentMipMapId, GR_NULL_MIPMAP_HANDLE);
+    EXPECT_EQ(textureMemory[0x1000], 0x5A) << "texels survive the close";
+
+    // The open empties the tables without deleting (the close did that).
+    textureRecordTable[0x2000] = (TextureRecord *)&textureMemory[0];   // never dereferenced
+    mipMapIdCount = 4;
+    currentMipMapId = 1;
+    textureTablesDirty = 0;
+    forceOpaquePass = 1;
+    ASSERT_TRUE(openGlide());
+    EXPECT_FALSE(textureRecordTable[0x2000]);
+    EXPECT_EQ(mipMapIdCount, 0u);
+    EXPECT_EQ(currentMipMapId, GR_NULL_MIPMAP_HANDLE);
+    EXPECT_EQ(textureTablesDirty, 1);
+    EXPECT_EQ(forceOpaquePass, 0);
+    EXPECT_EQ(textureMemory[0x1000], 0x5A);
 }

@@ -169,19 +169,53 @@ typedef void (*GrErrorCallbackFnc_t)(void);
 #define GR_CMP_GEQUAL    6
 #define GR_CMP_ALWAYS    7
 
-/* Combine unit sources and functions. Only the values we rely on by number
- * are listed; the others are not defined here yet. */
-#define GR_COMBINE_FUNCTION_LOCAL        1
-#define GR_COMBINE_FUNCTION_SCALE_OTHER  3
+/* Combine unit functions, factors and sources: the interface's own numbers,
+ * which programs are compiled with. */
+/* GrCombineFunction_t; the numbering jumps from 9 to 16. */
+#define GR_COMBINE_FUNCTION_ZERO                                    0
+#define GR_COMBINE_FUNCTION_NONE                                    GR_COMBINE_FUNCTION_ZERO
+#define GR_COMBINE_FUNCTION_LOCAL                                   1
+#define GR_COMBINE_FUNCTION_LOCAL_ALPHA                             2
+#define GR_COMBINE_FUNCTION_SCALE_OTHER                             3
+#define GR_COMBINE_FUNCTION_BLEND_OTHER                             GR_COMBINE_FUNCTION_SCALE_OTHER
+#define GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL                   4
+#define GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL_ALPHA             5
+#define GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL                 6
+#define GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL       7
+#define GR_COMBINE_FUNCTION_BLEND                                   7
+#define GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL_ALPHA 8
+#define GR_COMBINE_FUNCTION_SCALE_MINUS_LOCAL_ADD_LOCAL             9
+#define GR_COMBINE_FUNCTION_BLEND_LOCAL                             9
+#define GR_COMBINE_FUNCTION_SCALE_MINUS_LOCAL_ADD_LOCAL_ALPHA       16
 
-#define GR_COMBINE_FACTOR_ONE            8
+/* GrCombineFactor_t; 6 and 7 are unused. */
+#define GR_COMBINE_FACTOR_ZERO                    0
+#define GR_COMBINE_FACTOR_NONE                    GR_COMBINE_FACTOR_ZERO
+#define GR_COMBINE_FACTOR_LOCAL                   1
+#define GR_COMBINE_FACTOR_OTHER_ALPHA             2
+#define GR_COMBINE_FACTOR_LOCAL_ALPHA             3
+#define GR_COMBINE_FACTOR_TEXTURE_ALPHA           4
+#define GR_COMBINE_FACTOR_DETAIL_FACTOR           4
+#define GR_COMBINE_FACTOR_LOD_FRACTION            5
+#define GR_COMBINE_FACTOR_ONE                     8
+#define GR_COMBINE_FACTOR_ONE_MINUS_LOCAL         9
+#define GR_COMBINE_FACTOR_ONE_MINUS_OTHER_ALPHA   10
+#define GR_COMBINE_FACTOR_ONE_MINUS_LOCAL_ALPHA   11
+#define GR_COMBINE_FACTOR_ONE_MINUS_TEXTURE_ALPHA 12
+#define GR_COMBINE_FACTOR_ONE_MINUS_DETAIL_FACTOR 12
+#define GR_COMBINE_FACTOR_ONE_MINUS_LOD_FRACTION  13
 
-#define GR_COMBINE_LOCAL_ITERATED        0
-#define GR_COMBINE_LOCAL_CONSTANT        1
+/* GrCombineLocal_t */
+#define GR_COMBINE_LOCAL_ITERATED  0
+#define GR_COMBINE_LOCAL_CONSTANT  1
+#define GR_COMBINE_LOCAL_NONE      GR_COMBINE_LOCAL_CONSTANT
+#define GR_COMBINE_LOCAL_DEPTH     2
 
-#define GR_COMBINE_OTHER_ITERATED        0
-#define GR_COMBINE_OTHER_TEXTURE         1
-#define GR_COMBINE_OTHER_CONSTANT        2
+/* GrCombineOther_t */
+#define GR_COMBINE_OTHER_ITERATED  0
+#define GR_COMBINE_OTHER_TEXTURE   1
+#define GR_COMBINE_OTHER_CONSTANT  2
+#define GR_COMBINE_OTHER_NONE      GR_COMBINE_OTHER_CONSTANT
 
 /* GrColorCombineFnc_t, for guColorCombineFunction */
 #define GR_COLORCOMBINE_ZERO                           0
@@ -340,6 +374,12 @@ typedef void (*GrErrorCallbackFnc_t)(void);
 
 /* GrTextureFilterMode_t; any non-zero mode filters linearly. */
 #define GR_TEXTUREFILTER_POINT_SAMPLED  0
+#define GR_TEXTUREFILTER_BILINEAR       1
+
+/* GrMipMapMode_t */
+#define GR_MIPMAP_DISABLE         0
+#define GR_MIPMAP_NEAREST         1
+#define GR_MIPMAP_NEAREST_DITHER  2
 
 /* Even/odd level masks of the texture downloads and size queries. */
 #define GR_MIPMAPLEVELMASK_EVEN  1

@@ -1,6 +1,8 @@
 // A small Glide program in the manner of a game of the time: it loads
 // glide2x.dll, queries the hardware, opens a 640x480 screen and runs a few
-// frames that clear it to dark blue. Given a file name, it creates that file
+// frames of a small scene: a shaded triangle, two triangles that cut through
+// each other in the depth buffer, a blended one over them, a fogged ground
+// that fades into the distance, and a row of points under a line. Given a file name, it creates that file
 // once its last frame is shown and waits (at most 10 s) for a file named
 // "screenshot-taken" in the same folder before it closes, so a script can
 // capture the frame.
@@ -22,9 +24,24 @@ GLIDE_ENTRY(grBufferClear);
 GLIDE_ENTRY(grBufferSwap);
 GLIDE_ENTRY(grSstWinClose);
 GLIDE_ENTRY(grGlideShutdown);
+GLIDE_ENTRY(grDepthBufferMode);
+GLIDE_ENTRY(grDepthBufferFunction);
+GLIDE_ENTRY(grDepthMask);
+GLIDE_ENTRY(guColorCombineFunction);
+GLIDE_ENTRY(guAlphaSource);
+GLIDE_ENTRY(grAlphaBlendFunction);
+GLIDE_ENTRY(grDrawTriangle);
+GLIDE_ENTRY(grDrawPolygonVertexList);
+GLIDE_ENTRY(grDrawPoint);
+GLIDE_ENTRY(grDrawLine);
+GLIDE_ENTRY(guFogGenerateExp);
+GLIDE_ENTRY(grFogTable);
+GLIDE_ENTRY(grFogColorValue);
+GLIDE_ENTRY(grFogMode);
 
 static const int FRAMES = 30;
 static const GrColor_t DARK_BLUE = 0x00102060;   // ARGB
+static const GrColor_t FOG_GREY = 0x00A0A0B0;
 static const DWORD SCREENSHOT_WAIT_MS = 10000;
 
 static bool loadGlide()
@@ -40,6 +57,20 @@ static bool loadGlide()
     ok &= GLIDE_LOAD(dll, grBufferSwap, 4) != NULL;
     ok &= GLIDE_LOAD(dll, grSstWinClose, 0) != NULL;
     ok &= GLIDE_LOAD(dll, grGlideShutdown, 0) != NULL;
+    ok &= GLIDE_LOAD(dll, grDepthBufferMode, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grDepthBufferFunction, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grDepthMask, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, guColorCombineFunction, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, guAlphaSource, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grAlphaBlendFunction, 16) != NULL;
+    ok &= GLIDE_LOAD(dll, grDrawTriangle, 12) != NULL;
+    ok &= GLIDE_LOAD(dll, grDrawPolygonVertexList, 8) != NULL;
+    ok &= GLIDE_LOAD(dll, grDrawPoint, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grDrawLine, 8) != NULL;
+    ok &= GLIDE_LOAD(dll, guFogGenerateExp, 8) != NULL;
+    ok &= GLIDE_LOAD(dll, grFogTable, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grFogColorValue, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grFogMode, 4) != NULL;
     return ok;
 }
 
@@ -75,6 +106,60 @@ static void waitForScreenshot(const char *signalFile)
     }
 }
 
+// A vertex at screen position (x, y), distance w from the eye, in a colour.
+static GrVertex vertex(float x, float y, float w, float r, float g, float b, float a = 255.0f)
+{
+    GrVertex v = {};
+    v.x = x;
+    v.y = y;
+    v.r = r;
+    v.g = g;
+    v.b = b;
+    v.a = a;
+    v.oow = 1.0f / w;
+    v.z = 65535.0f / w;
+    return v;
+}
+
+static void drawScene()
+{
+    // A shaded triangle, red, green and blue at its corners.
+    GrVertex a = vertex(60, 250, 10, 255, 0, 0), b = vertex(170, 50, 10, 0, 255, 0),
+             c = vertex(280, 250, 10, 0, 0, 255);
+    p_grDrawTriangle(&a, &b, &c);
+
+    // Two triangles leaning through each other: the depth buffer shows
+    // which one is in front where.
+    GrVertex y1 = vertex(330, 60, 4, 255, 220, 0), y2 = vertex(600, 150, 40, 255, 220, 0),
+             y3 = vertex(330, 240, 4, 255, 220, 0);
+    GrVertex c1 = vertex(600, 60, 4, 0, 200, 220), c2 = vertex(600, 240, 4, 0, 200, 220),
+             c3 = vertex(330, 150, 40, 0, 200, 220);
+    p_grDrawTriangle(&y1, &y2, &y3);
+    p_grDrawTriangle(&c1, &c2, &c3);
+
+    // A half-transparent white triangle over both groups.
+    p_grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE, GR_BLEND_ZERO);
+    GrVertex w1 = vertex(220, 120, 2, 255, 255, 255, 110), w2 = vertex(420, 120, 2, 255, 255, 255, 110),
+             w3 = vertex(320, 220, 2, 255, 255, 255, 110);
+    p_grDrawTriangle(&w1, &w2, &w3);
+    p_grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
+
+    // A ground that fades into the fog towards the horizon.
+    p_grFogMode(GR_FOG_WITH_TABLE);
+    GrVertex ground[4] = {vertex(0, 479, 2, 200, 120, 40), vertex(639, 479, 2, 200, 120, 40),
+                          vertex(639, 300, 300, 200, 120, 40), vertex(0, 300, 300, 200, 120, 40)};
+    p_grDrawPolygonVertexList(4, ground);
+    p_grFogMode(GR_FOG_DISABLE);
+
+    // Points under a line, near the top.
+    GrVertex l1 = vertex(40, 20, 1, 255, 255, 255), l2 = vertex(600, 20, 1, 255, 255, 255);
+    p_grDrawLine(&l1, &l2);
+    for (int i = 0; i < 28; i++) {
+        GrVertex p = vertex(40.0f + i * 20.0f, 30, 1, 255, 255, 0);
+        p_grDrawPoint(&p);
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (!loadGlide()) {
@@ -96,9 +181,20 @@ int main(int argc, char **argv)
         p_grGlideShutdown();
         return 1;
     }
+    p_grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
+    p_grDepthBufferFunction(GR_CMP_LESS);
+    p_grDepthMask(FXTRUE);
+    p_guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
+    p_guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
+    GrFog_t fog[GR_FOG_TABLE_SIZE];
+    p_guFogGenerateExp(fog, 0.012f);
+    p_grFogTable(fog);
+    p_grFogColorValue(FOG_GREY);
+
     for (int frame = 0; frame < FRAMES; frame++) {
         pumpMessages();
         p_grBufferClear(DARK_BLUE, 0xFF, 0xFFFF);
+        drawScene();
         p_grBufferSwap(1);
     }
     printf("%d frames shown\n", FRAMES);

@@ -20,7 +20,8 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 if [ -e "$run/edrive/frame-ready" ]; then
-    import -display "$DISPLAY" -window root "$shot"
+    # A 640x480 mode sits at the top left of the desktop.
+    import -display "$DISPLAY" -window root -crop 640x480+0+0 +repage "$shot"
     touch "$run/edrive/screenshot-taken"
 fi
 status=0

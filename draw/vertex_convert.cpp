@@ -1,11 +1,7 @@
 // Conversion of Glide vertices into screen vertices.
 //
-// Every step is 32-bit float arithmetic in a fixed order; on 32-bit x86 the
-// x87 unit would keep wider intermediates and move results by a bit, so this
-// file computes with SSE there.
-#if defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
+// Every step is 32-bit float arithmetic in a fixed order (the DLL is built
+// with SSE arithmetic, so results match the native build bit for bit).
 
 #include <math.h>
 #include <stdint.h>

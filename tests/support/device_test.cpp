@@ -1,4 +1,5 @@
 #include "device_test.h"
+#include <stdio.h>
 #include "display.h"
 #include "glide_state.h"
 
@@ -75,9 +76,13 @@ GrVertex vertexAt(float x, float y, float r, float g, float b, float a)
 {
     for (int shift = 0; shift < 32; shift += 8) {
         int e = (int)((expected >> shift) & 0xFF), g = (int)((got >> shift) & 0xFF);
-        if (abs(e - g) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "expected 0x" << expected << " got 0x" << got
-                                                 << " (tolerance " << std::dec << tolerance << ")";
+        if (abs(e - g) > tolerance) {
+            // AssertionResult formats each value on its own, so hex is spelled out here.
+            char text[64];
+            snprintf(text, sizeof(text), "expected 0x%06X got 0x%06X (tolerance %d)", (unsigned)expected,
+                     (unsigned)got, tolerance);
+            return ::testing::AssertionFailure() << text;
+        }
     }
     return ::testing::AssertionSuccess();
 }

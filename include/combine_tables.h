@@ -3,63 +3,16 @@
 #ifndef GLIDE2X_COMBINE_TABLES_H
 #define GLIDE2X_COMBINE_TABLES_H
 
-#include <stdint.h>
 #include "glide.h"
 
-// A Glide combine value as the tables hold it: wider than the 32-bit
-// arguments, so a name whose number is not known can hold a value that no
-// argument equals.
-typedef int64_t CombineValue;
-
-namespace combine {
-
-// Names of the combine enumerations. A name glide.h does not define yet holds
-// NO_VALUE: the table rows and argument sets that use it are kept as written
-// but can never match or be passed until its number is added.
-constexpr CombineValue NO_VALUE = INT64_MIN;
-
-namespace fn {
-constexpr CombineValue ZERO = NO_VALUE;
-constexpr CombineValue LOCAL = GR_COMBINE_FUNCTION_LOCAL;
-constexpr CombineValue LOCAL_ALPHA = NO_VALUE;
-constexpr CombineValue SCALE_OTHER = GR_COMBINE_FUNCTION_SCALE_OTHER;
-constexpr CombineValue SCALE_OTHER_ADD_LOCAL = NO_VALUE;
-constexpr CombineValue SCALE_OTHER_ADD_LOCAL_ALPHA = NO_VALUE;
-constexpr CombineValue SCALE_OTHER_MINUS_LOCAL = NO_VALUE;
-constexpr CombineValue SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL = NO_VALUE;
-constexpr CombineValue SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL_ALPHA = NO_VALUE;
-} // namespace fn
-
-namespace factor {
-constexpr CombineValue ZERO = NO_VALUE;
-constexpr CombineValue LOCAL = NO_VALUE;
-constexpr CombineValue OTHER_ALPHA = NO_VALUE;
-constexpr CombineValue LOCAL_ALPHA = NO_VALUE;
-constexpr CombineValue TEXTURE_ALPHA = NO_VALUE;
-constexpr CombineValue LOD_FRACTION = NO_VALUE;
-constexpr CombineValue ONE = GR_COMBINE_FACTOR_ONE;
-constexpr CombineValue ONE_MINUS_LOCAL = NO_VALUE;
-constexpr CombineValue ONE_MINUS_LOCAL_ALPHA = NO_VALUE;
-} // namespace factor
-
-namespace local {
-constexpr CombineValue ITERATED = GR_COMBINE_LOCAL_ITERATED;
-constexpr CombineValue CONSTANT = GR_COMBINE_LOCAL_CONSTANT;
-} // namespace local
-
-namespace other {
-constexpr CombineValue ITERATED = GR_COMBINE_OTHER_ITERATED;
-constexpr CombineValue TEXTURE = GR_COMBINE_OTHER_TEXTURE;
-constexpr CombineValue CONSTANT = GR_COMBINE_OTHER_CONSTANT;
-} // namespace other
-
-} // namespace combine
-
 // The five arguments of grColorCombine or grAlphaCombine.
-struct CombineArguments { CombineValue function, factor, local, other, invert; };
-
-// True when every value is a real Glide number (none is NO_VALUE).
-bool combineArgumentsKnown(const CombineArguments &arguments);
+struct CombineArguments {
+    GrCombineFunction_t function;
+    GrCombineFactor_t factor;
+    GrCombineLocal_t local;
+    GrCombineOther_t other;
+    FxBool invert;
+};
 
 // What one combine call sets on stage 0. The texture argument is already
 // complemented when the unit's texture invert flag is exactly 1.

@@ -51,9 +51,7 @@ extern "C" void FX_CALL guColorCombineFunction(GrColorCombineFnc_t function)
     ColorCombineCalls calls = colorCombineFunctionCalls(function);
     for (int i = 0; i < calls.count; i++) {
         const CombineArguments &a = calls.calls[i];
-        // An argument set naming a value without a known number is not passed.
-        if (!combineArgumentsKnown(a)) continue;
-        grColorCombine((FxI32)a.function, (FxI32)a.factor, (FxI32)a.local, (FxI32)a.other, (FxI32)a.invert);
+        grColorCombine(a.function, a.factor, a.local, a.other, a.invert);
     }
 }
 
@@ -61,6 +59,5 @@ extern "C" void FX_CALL guAlphaSource(GrAlphaSource_t mode)
 {
     logApiCall("guAlphaSource()");
     CombineArguments a = alphaSourceArguments(mode);
-    if (!combineArgumentsKnown(a)) return;
-    grAlphaCombine((FxI32)a.function, (FxI32)a.factor, (FxI32)a.local, (FxI32)a.other, (FxI32)a.invert);
+    grAlphaCombine(a.function, a.factor, a.local, a.other, a.invert);
 }

@@ -3,9 +3,42 @@
 #include "combine_tables.h"
 #include "d3d_values.h"
 
-using namespace combine;
-
 namespace {
+
+// The Glide names as the rows spell them.
+namespace fn {
+constexpr GrCombineFunction_t ZERO = GR_COMBINE_FUNCTION_ZERO;
+constexpr GrCombineFunction_t LOCAL = GR_COMBINE_FUNCTION_LOCAL;
+constexpr GrCombineFunction_t LOCAL_ALPHA = GR_COMBINE_FUNCTION_LOCAL_ALPHA;
+constexpr GrCombineFunction_t SCALE_OTHER = GR_COMBINE_FUNCTION_SCALE_OTHER;
+constexpr GrCombineFunction_t SCALE_OTHER_ADD_LOCAL = GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL;
+constexpr GrCombineFunction_t SCALE_OTHER_ADD_LOCAL_ALPHA = GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL_ALPHA;
+constexpr GrCombineFunction_t SCALE_OTHER_MINUS_LOCAL = GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL;
+constexpr GrCombineFunction_t SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL =
+    GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL;
+constexpr GrCombineFunction_t SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL_ALPHA =
+    GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL_ALPHA;
+} // namespace fn
+namespace factor {
+constexpr GrCombineFactor_t ZERO = GR_COMBINE_FACTOR_ZERO;
+constexpr GrCombineFactor_t LOCAL = GR_COMBINE_FACTOR_LOCAL;
+constexpr GrCombineFactor_t OTHER_ALPHA = GR_COMBINE_FACTOR_OTHER_ALPHA;
+constexpr GrCombineFactor_t LOCAL_ALPHA = GR_COMBINE_FACTOR_LOCAL_ALPHA;
+constexpr GrCombineFactor_t TEXTURE_ALPHA = GR_COMBINE_FACTOR_TEXTURE_ALPHA;
+constexpr GrCombineFactor_t LOD_FRACTION = GR_COMBINE_FACTOR_LOD_FRACTION;
+constexpr GrCombineFactor_t ONE = GR_COMBINE_FACTOR_ONE;
+constexpr GrCombineFactor_t ONE_MINUS_LOCAL = GR_COMBINE_FACTOR_ONE_MINUS_LOCAL;
+constexpr GrCombineFactor_t ONE_MINUS_LOCAL_ALPHA = GR_COMBINE_FACTOR_ONE_MINUS_LOCAL_ALPHA;
+} // namespace factor
+namespace local {
+constexpr GrCombineLocal_t ITERATED = GR_COMBINE_LOCAL_ITERATED;
+constexpr GrCombineLocal_t CONSTANT = GR_COMBINE_LOCAL_CONSTANT;
+} // namespace local
+namespace other {
+constexpr GrCombineOther_t ITERATED = GR_COMBINE_OTHER_ITERATED;
+constexpr GrCombineOther_t TEXTURE = GR_COMBINE_OTHER_TEXTURE;
+constexpr GrCombineOther_t CONSTANT = GR_COMBINE_OTHER_CONSTANT;
+} // namespace other
 
 // Stage operations and arguments as the rows name them.
 const FxU32 SELECTARG1 = d3d::TOP_SELECTARG1, MODULATE = d3d::TOP_MODULATE, ADD = d3d::TOP_ADD,
@@ -121,7 +154,8 @@ const int ALPHA_COMBINE_ROW_COUNT = sizeof(ALPHA_COMBINE_ROWS) / sizeof(ALPHA_CO
 
 namespace {
 
-// Combinations outside the tables, the local source DEPTH among them.
+// Combinations outside the tables, the local source DEPTH among them. Rows are
+// searched, never indexed by an argument, so any 32-bit value is safe.
 const StageSetting COLOR_FALLBACK = {ADD, DIFFUSE, TFACTOR, false, 0};
 const StageSetting ALPHA_FALLBACK = {SELECTARG1, DIFFUSE, TFACTOR, false, 0};
 
@@ -190,12 +224,6 @@ FxU32 combineTextureArgument(FxU32 argument, FxBool textureInvert)
 {
     if ((argument & d3d::TA_SELECTMASK) == TEXTURE && textureInvert == FXTRUE) return argument | COMPLEMENT;
     return argument;
-}
-
-bool combineArgumentsKnown(const CombineArguments &a)
-{
-    return a.function != NO_VALUE && a.factor != NO_VALUE && a.local != NO_VALUE &&
-           a.other != NO_VALUE && a.invert != NO_VALUE;
 }
 
 StageSetting colorCombineStage(const CombineArguments &arguments, FxBool textureInvert)

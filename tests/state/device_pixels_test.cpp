@@ -287,6 +287,55 @@ TEST(CombinePixels, SourcesInvertFlagsFallbackAndUtilities)
     grSstWinClose();
 }
 
+// Iterated and constant colour through grDrawTriangle, no texture bound: rows
+// whose function or factor is a number other than the defaults', each with a
+// picture that the fallback and the rows next to it do not give.
+TEST(CombinePixels, IteratedAndConstantRowsThroughTriangles)
+{
+    clearSettings();
+    ASSERT_TRUE(openGlide());
+    const int SO = GR_COMBINE_FUNCTION_SCALE_OTHER, LIT = GR_COMBINE_LOCAL_ITERATED;
+    const int LCO = GR_COMBINE_LOCAL_CONSTANT, OIT = GR_COMBINE_OTHER_ITERATED, OCO = GR_COMBINE_OTHER_CONSTANT;
+    static const struct {
+        const char *name;
+        std::function<void()> combine;
+        bool blend; // source alpha over the clear shows the alpha combine
+        DWORD expected;
+    } cases[] = {
+        // Iterated 0xFFFF00 alpha 0x40, constant 0x80FF80 alpha 0x40.
+        {"iterated times constant", [&] { grColorCombine(SO, GR_COMBINE_FACTOR_LOCAL, LIT, OCO, 0); }, false,
+         0x80FF00},
+        {"iterated times constant, plus iterated alpha",
+         [&] { grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL_ALPHA, GR_COMBINE_FACTOR_LOCAL, LIT, OCO, 0); },
+         false, 0xC0FF40},
+        {"zero", [&] { grColorCombine(GR_COMBINE_FUNCTION_ZERO, GR_COMBINE_FACTOR_ZERO, LCO, OCO, 0); }, false, 0},
+        {"guColorCombineFunction ONE", [] { guColorCombineFunction(GR_COLORCOMBINE_ONE); }, false, 0xFFFFFF},
+        {"guColorCombineFunction CCRGB", [] { guColorCombineFunction(GR_COLORCOMBINE_CCRGB); }, false, 0x80FF80},
+        // Alpha (1 - 0x40) * 0x40 = 0x30, over the blue clear.
+        {"alpha one minus iterated, times iterated",
+         [&] { grAlphaCombine(SO, GR_COMBINE_FACTOR_ONE_MINUS_LOCAL, LIT, OIT, 0); }, true, 0x3030CF},
+    };
+    for (const auto &c : cases) {
+        // Each case starts from iterated colour and alpha.
+        iteratedColorAndAlpha();
+        grConstantColorValue(0x4080FF80);
+        c.combine();
+        if (c.blend) {
+            guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
+            grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE, GR_BLEND_ZERO);
+        } else {
+            grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
+        }
+        // Blue, so that the black of the zero row shows it was drawn.
+        grBufferClear(0x0000FF, 0, 0);
+        GrVertex a = vertexAt(0, 0, 255, 255, 0, 64), b = vertexAt(640, 0, 255, 255, 0, 64),
+                 d = vertexAt(0, 480, 255, 255, 0, 64);
+        grDrawTriangle(&a, &b, &d);
+        EXPECT_TRUE(colorNear(c.expected, drawnPixel(160, 120), 2)) << c.name;
+    }
+    grSstWinClose();
+}
+
 TEST(ColorMaskPixels, ActsOnTheClearOnly)
 {
     clearSettings();

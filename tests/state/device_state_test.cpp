@@ -6,6 +6,7 @@
 #include "device_test.h"
 #include "display.h"
 #include "glide_state.h"
+#include "call_log.h"
 
 namespace {
 
@@ -345,6 +346,122 @@ TEST(CombineOnDevice, StageStatesOfEachCall)
     grColorCombine(SO, ONE, 2, OIT, 7);
     EXPECT_EQ(glideState.colorCombineLocal, 2) << "an unmatched call is stored too";
     EXPECT_EQ(glideState.colorCombineInvert, 7);
+    grSstWinClose();
+}
+
+// Rows whose Glide values are neither the defaults nor the ones above, and
+// the third argument that only the lerp and multiply-add rows set.
+TEST(CombineOnDevice, RowsOfTheOtherFunctionsAndFactors)
+{
+    clearSettings();
+    ASSERT_TRUE(openGlide());
+    const int SO = GR_COMBINE_FUNCTION_SCALE_OTHER, ONE = GR_COMBINE_FACTOR_ONE;
+    const int SOMLAL = GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL;
+    const int SOML = GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL;
+    const int LIT = GR_COMBINE_LOCAL_ITERATED, LCO = GR_COMBINE_LOCAL_CONSTANT, DEPTH = GR_COMBINE_LOCAL_DEPTH;
+    const int OIT = GR_COMBINE_OTHER_ITERATED, OTX = GR_COMBINE_OTHER_TEXTURE, OCO = GR_COMBINE_OTHER_CONSTANT;
+    const DWORD KEPT = 0x25; // put in ARG0 before each call
+    const DWORD ONE_STAGE_ARG2 = D3DTA_TFACTOR | D3DTA_COMPLEMENT;
+    static const struct {
+        const char *name;
+        FxBool rgbInvert;
+        std::function<void()> call;
+        bool color;
+        Stage want;
+        DWORD arg0;
+    } cases[] = {
+        {"lerp on texture alpha", 0, [&] { grColorCombine(SOMLAL, GR_COMBINE_FACTOR_TEXTURE_ALPHA, LIT, OTX, 0); },
+         true, {D3DTOP_LERP, TEX, D3DTA_DIFFUSE}, TEX | D3DTA_ALPHAREPLICATE},
+        {"lerp on texture alpha, inverted", 1,
+         [&] { grColorCombine(SOMLAL, GR_COMBINE_FACTOR_TEXTURE_ALPHA, LIT, OTX, 0); }, true,
+         {D3DTOP_LERP, TEXC, D3DTA_DIFFUSE}, TEXC | D3DTA_ALPHAREPLICATE},
+        {"multiply-add on the LOD fraction", 0,
+         [&] { grColorCombine(SOMLAL, GR_COMBINE_FACTOR_LOD_FRACTION, LCO, OIT, 0); }, true,
+         {D3DTOP_MULTIPLYADD, TEX, D3DTA_DIFFUSE}, D3DTA_TFACTOR},
+        {"subtract", 0, [&] { grColorCombine(SOML, ONE, LIT, OTX, 0); }, true, {D3DTOP_SUBTRACT, TEX, D3DTA_DIFFUSE},
+         KEPT},
+        {"colour ZERO", 0, [&] { grColorCombine(GR_COMBINE_FUNCTION_ZERO, GR_COMBINE_FACTOR_ZERO, LCO, OCO, 0); },
+         true, {D3DTOP_SUBTRACT, D3DTA_TFACTOR, D3DTA_TFACTOR}, KEPT},
+        {"colour local DEPTH", 0, [&] { grColorCombine(SO, ONE, DEPTH, OTX, 0); }, true,
+         {D3DTOP_ADD, D3DTA_DIFFUSE, D3DTA_TFACTOR}, KEPT},
+        {"guColorCombineFunction ONE", 0, [] { guColorCombineFunction(GR_COLORCOMBINE_ONE); }, true,
+         {D3DTOP_ADD, D3DTA_TFACTOR, ONE_STAGE_ARG2}, KEPT},
+        {"guColorCombineFunction 17", 0, [] { guColorCombineFunction(17); }, true,
+         {D3DTOP_ADD, D3DTA_TFACTOR, ONE_STAGE_ARG2}, KEPT},
+        {"guColorCombineFunction -1", 0, [] { guColorCombineFunction(-1); }, true,
+         {D3DTOP_ADD, D3DTA_TFACTOR, ONE_STAGE_ARG2}, KEPT},
+        {"alpha subtract", 0, [&] { grAlphaCombine(SOML, ONE, LCO, OTX, 0); }, false,
+         {D3DTOP_SUBTRACT, TEX, D3DTA_TFACTOR}, KEPT},
+        {"alpha local alpha", 0,
+         [&] { grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL_ALPHA, GR_COMBINE_FACTOR_ZERO, LIT, OCO, 0); }, false,
+         {D3DTOP_SELECTARG1, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, D3DTA_TFACTOR}, KEPT},
+        {"alpha one minus local", 0, [&] { grAlphaCombine(SO, GR_COMBINE_FACTOR_ONE_MINUS_LOCAL, LCO, OTX, 0); },
+         false, {D3DTOP_MODULATE, D3DTA_TFACTOR | D3DTA_COMPLEMENT, TEX}, KEPT},
+        {"alpha local DEPTH", 0, [&] { grAlphaCombine(SO, ONE, DEPTH, OTX, 0); }, false,
+         {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TFACTOR}, KEPT},
+        {"guAlphaSource CC_ALPHA", 0, [] { guAlphaSource(GR_ALPHASOURCE_CC_ALPHA); }, false,
+         {D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_TFACTOR}, KEPT},
+        {"guAlphaSource ITERATED_ALPHA: the fallback", 0, [] { guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA); }, false,
+         {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TFACTOR}, KEPT},
+        {"guAlphaSource TEXTURE_ALPHA_TIMES_ITERATED_ALPHA", 0,
+         [] { guAlphaSource(GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA); }, false,
+         {D3DTOP_MODULATE, D3DTA_DIFFUSE, TEX}, KEPT},
+        {"guAlphaSource 4", 0, [] { guAlphaSource(4); }, false, {D3DTOP_MODULATE, D3DTA_DIFFUSE, TEX}, KEPT},
+    };
+    for (const auto &c : cases) {
+        display.d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG0, KEPT);
+        glideState.texCombineRgbInvert = c.rgbInvert;
+        c.call();
+        EXPECT_TRUE(c.color ? colorStageIs(c.want) : alphaStageIs(c.want)) << c.name;
+        EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(c.arg0)) << c.name << ": ARG0";
+    }
+
+    // A row without ARG0, and the fallback, leave the one a lerp row set.
+    glideState.texCombineRgbInvert = 0;
+    grColorCombine(SOMLAL, GR_COMBINE_FACTOR_ONE_MINUS_LOCAL_ALPHA, LCO, OTX, 0);
+    EXPECT_TRUE(colorStageIs({D3DTOP_LERP, D3DTA_TFACTOR, TEX}));
+    EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
+    grColorCombine(SOML, ONE, LCO, OTX, 0);
+    EXPECT_TRUE(colorStageIs({D3DTOP_SUBTRACT, TEX, D3DTA_TFACTOR}));
+    grColorCombine(SO, ONE, LIT, OIT, 2);
+    EXPECT_TRUE(colorStageIs({D3DTOP_ADD, D3DTA_DIFFUSE, D3DTA_TFACTOR}));
+    EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
+    grSstWinClose();
+}
+
+// The utility functions go through the exported setters: each call logs, and
+// the last call's arguments are what the record keeps.
+TEST(CombineOnDevice, UtilitiesLogAndStoreTheirCalls)
+{
+    clearSettings();
+    ASSERT_TRUE(openGlide());
+    prepareLogFolder();
+    callLogEnabled = 1;
+    guColorCombineFunction(GR_COLORCOMBINE_DIFF_SPEC_B);
+    callLogEnabled = 0;
+    std::vector<std::string> expected = {"guColorCombineFunction()", "grColorCombine()", "grColorCombine()"};
+    EXPECT_EQ(readLogLines(), expected);
+    // The state of TEXTURE_TIMES_ITRGB_ADD_ALPHA, the second call.
+    EXPECT_TRUE(colorStageIs({D3DTOP_MODULATECOLOR_ADDALPHA, D3DTA_DIFFUSE, TEX}));
+    EXPECT_EQ(glideState.colorCombineFunction, GR_COMBINE_FUNCTION_SCALE_OTHER_ADD_LOCAL_ALPHA);
+    EXPECT_EQ(glideState.colorCombineFactor, GR_COMBINE_FACTOR_LOCAL);
+    EXPECT_EQ(glideState.colorCombineLocal, GR_COMBINE_LOCAL_ITERATED);
+    EXPECT_EQ(glideState.colorCombineOther, GR_COMBINE_OTHER_TEXTURE);
+    EXPECT_EQ(glideState.colorCombineInvert, 0);
+
+    prepareLogFolder();
+    callLogEnabled = 1;
+    guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
+    callLogEnabled = 0;
+    expected = {"guAlphaSource()", "grAlphaCombine()"};
+    EXPECT_EQ(readLogLines(), expected);
+    // No alpha row has these arguments, yet they are kept as passed.
+    EXPECT_TRUE(alphaStageIs({D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TFACTOR}));
+    EXPECT_EQ(glideState.alphaCombineFunction, GR_COMBINE_FUNCTION_LOCAL);
+    EXPECT_EQ(glideState.alphaCombineFactor, GR_COMBINE_FACTOR_ZERO);
+    EXPECT_EQ(glideState.alphaCombineLocal, GR_COMBINE_LOCAL_ITERATED);
+    EXPECT_EQ(glideState.alphaCombineOther, GR_COMBINE_OTHER_CONSTANT);
+    EXPECT_EQ(glideState.alphaCombineInvert, 0);
     grSstWinClose();
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 libgl1:i386
           libgl1-mesa-dri:i386 libglx-mesa0:i386 xvfb xauth x11-utils
-          imagemagick cmake g++ make googletest)
+          imagemagick cmake g++ make googletest clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

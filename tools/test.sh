@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test: the portable logic
-# under the sanitizers, and the Windows tests under Wine, split over a few
+# under the sanitizers and a fuzzer, and the Windows tests under Wine, split over a few
 # shards that each have their own headless display and private Wine prefix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)" || status=1
+
+# A bounded, seeded fuzzing pass over the portable logic.
+for fuzzer in "$root"/build/fuzz/bin/*_fuzz; do
+    if "$fuzzer" -runs="${GLIDE_FUZZ_RUNS:-200000}" -seed=1 -max_len=1024 >"$fuzzer.log" 2>&1; then
+        echo "fuzz: $(basename "$fuzzer") passed"
+    else
+        echo "fuzz: $(basename "$fuzzer") FAILED"; tail -30 "$fuzzer.log"; status=1
+    fi
+done
 
 shards=${GLIDE_TEST_SHARDS:-$(( $(nproc) / 3 ))}
 [ "$shards" -ge 1 ] || shards=1

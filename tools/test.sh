@@ -41,10 +41,20 @@ for i in $(seq 1 "$shards"); do
     ' shard "$root" "$i" "$shards" >"$logs/shard$i.log" 2>&1 &
     pids+=($!)
 done
+ran=0
 for i in $(seq 1 "$shards"); do
     wait "${pids[$((i - 1))]}" || status=1
     echo "=== Windows tests, shard $i of $shards"
     cat "$logs/shard$i.log"
+    count=$(grep -Eo 'tests failed out of [0-9]+' "$logs/shard$i.log" | grep -Eo '[0-9]+$' || echo 0)
+    ran=$((ran + count))
 done
 rm -rf "$logs"
+# Every test belongs to exactly one shard: a shard that lost some would
+# otherwise still look green.
+expected=$(ctest --test-dir "$root/build/win32" -N | grep -Eo 'Total Tests: [0-9]+' | grep -Eo '[0-9]+')
+if [ "$ran" -ne "$expected" ]; then
+    echo "Windows tests: the shards ran $ran of $expected tests"
+    status=1
+fi
 exit $status

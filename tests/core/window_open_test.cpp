@@ -101,6 +101,8 @@ TEST_F(WindowOpenTest, SizesFollowTheCodeAndTheResolutionSetting)
         EXPECT_EQ(display.glideHeight, r.glideH);
         EXPECT_EQ(display.outputWidth, r.outW);
         EXPECT_EQ(display.outputHeight, r.outH);
+        EXPECT_EQ(grSstScreenWidth(), r.glideW) << "the Glide size, not the output size";
+        EXPECT_EQ(grSstScreenHeight(), r.glideH);
         IDirect3DSurface9 *backBuffer = NULL;
         ASSERT_EQ(display.d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
         EXPECT_TRUE(hasSize(surfaceDesc(backBuffer), r.outW, r.outH, D3DFMT_X8R8G8B8)) << "back buffer";
@@ -125,6 +127,8 @@ TEST_F(WindowOpenTest, SizesFollowTheCodeAndTheResolutionSetting)
         EXPECT_EQ(rect.right - rect.left, (LONG)r.outW);
         EXPECT_EQ(rect.bottom - rect.top, (LONG)r.outH);
         grSstWinClose();
+        EXPECT_EQ(grSstScreenWidth(), r.glideW) << "kept after the close";
+        EXPECT_EQ(grSstScreenHeight(), r.glideH);
     }
 }
 

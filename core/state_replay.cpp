@@ -1,7 +1,9 @@
 // The replay of a restored snapshot: every setter is called through its
 // exported entry point with the record's values as they stand at that moment,
 // so a setter that recomputes a field leaves its result for the steps after it.
+#include "display.h"
 #include "glide_state.h"
+#include "texture_state.h"
 #include "state_replay.h"
 
 void replayGlideState()
@@ -20,6 +22,8 @@ void replayGlideState()
     grFogMode((GrFogMode_t)s.fogMode);
     grFogColorValue(s.fogColorValue);
     grFogTable(s.fogTable);
+    // joins here: grChromakeyValue(s.chromaKeyValue)
+    // joins here: grChromakeyMode(s.chromaKeyMode)
     grConstantColorValue(s.constantColor);
     // The texture invert flags are already restored by the copy, so both
     // combine units pick the texture argument they had.
@@ -30,4 +34,15 @@ void replayGlideState()
     grAlphaBlendFunction(s.blendRgbSource, s.blendRgbDestination, s.blendAlphaSource, s.blendAlphaDestination);
     grAlphaTestFunction(s.alphaTestFunction);
     grAlphaTestReferenceValue(s.alphaTestReference);
+    // joins here: grTexCombine(GR_TMU0, s.texCombineRgbFunction, s.texCombineRgbFactor, s.texCombineAlphaFunction, s.texCombineAlphaFactor, s.texCombineRgbInvert, s.texCombineAlphaInvert)
+    // joins here: grTexClampMode(GR_TMU0, s.texClampS, s.texClampT)
+    // joins here: grTexFilterMode(GR_TMU0, s.texMinFilter, s.texMagFilter)
+    // joins here: grTexNCCTable(GR_TMU0, s.nccTableSelector)
+    // The snapshot may name a texture whose record is gone (a memory reset
+    // or a reopen since) or an address outside texture memory: then the
+    // stage keeps what it had.
+    if (s.textureActive == 1 && display.d3dDevice) {
+        TextureRecord *record = textureRecordAt(s.currentTextureAddress);
+        if (record) display.d3dDevice->SetTexture(0, record->convertedTexture);
+    }
 }

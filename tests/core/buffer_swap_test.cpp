@@ -5,6 +5,7 @@
 // read, is probed by drawing a quad at a known depth with the depth test on.
 #include "device_test.h"
 #include "display.h"
+#include <mmsystem.h>
 #include "glide_state.h"
 #include "lfb_state.h"
 #include "call_log.h"
@@ -219,6 +220,44 @@ TEST_F(BufferTest, SwapIntervalOneWaitsAtLeastTheFramePeriod)
     EXPECT_GE(second - first, 17u) << "60 Hz, interval 1: 17 ms between swaps";
     grBufferSwap(2);
     EXPECT_GE(display.lastSwapTime - second, 34u) << "interval 2: 34 ms";
+}
+
+TEST_F(BufferTest, NoPacingUntilTheFirstOpenIsDone)
+{
+    ASSERT_TRUE(openGlide());
+    // As during the first open and the splash it plays.
+    display.firstOpenDone = 0;
+    grBufferSwap(1);
+    FxU32 before = display.lastSwapTime;
+    grBufferSwap(1000);
+    EXPECT_LT(display.lastSwapTime - before, 16000u) << "interval 1000 would wait 17 s";
+    display.firstOpenDone = 1;
+}
+
+TEST_F(BufferTest, RetraceIsTrueOnlyMoreThan25msAfterTheLastTrueAnswer)
+{
+    ASSERT_TRUE(openGlide());
+    // A call is judged only when the timer did not step during it, so its
+    // "now" is known exactly.
+    static const struct { FxU32 since; FxBool expected; } rows[] = {
+        {26, FXTRUE}, {25, FXFALSE}, {10, FXFALSE}, {0, FXFALSE},
+    };
+    for (const auto &r : rows) {
+        bool judged = false;
+        for (int attempt = 0; attempt < 100 && !judged; attempt++) {
+            FxU32 now = timeGetTime();
+            display.lastRetraceTime = now - r.since;
+            FxBool got = grSstVRetraceOn();
+            if (timeGetTime() != now) continue;
+            judged = true;
+            EXPECT_EQ(got, r.expected) << r.since << " ms after the last true answer";
+            EXPECT_EQ(display.lastRetraceTime, r.expected ? now : now - r.since) << r.since << " ms after";
+        }
+        EXPECT_TRUE(judged) << "the timer stepped during every call";
+    }
+    // The sum wraps in 32 bits, so a time near the end of the range is long past.
+    display.lastRetraceTime = 0xFFFFFFF0u;
+    EXPECT_EQ(grSstVRetraceOn(), FXTRUE);
 }
 
 TEST_F(BufferTest, SwapKeepsTheCursorHidden)

@@ -20,6 +20,28 @@ TEST(Snapshot, BeforeAnyOpenIsZeroAndTouchesOnly304Bytes)
     for (int i = 304; i < 400; i++) ASSERT_EQ(buffer[i], 0xCD) << "byte " << i << " was written";
 }
 
+TEST(Snapshot, ReadsAndWritesNoByteAfterThe304)
+{
+    // The record ends right before a page that cannot be touched: a read or
+    // write of byte 305 would fault.
+    HMODULE dll = loadGlide();
+    auto getState = glideFunction<PtrFn>(dll, "_grGlideGetState@4");
+    auto setState = glideFunction<PtrFn>(dll, "_grGlideSetState@4");
+    ASSERT_TRUE(getState && setState);
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    unsigned char *pages = (unsigned char *)VirtualAlloc(NULL, 2 * info.dwPageSize, MEM_RESERVE | MEM_COMMIT,
+                                                         PAGE_READWRITE);
+    ASSERT_TRUE(pages);
+    DWORD old;
+    ASSERT_TRUE(VirtualProtect(pages + info.dwPageSize, info.dwPageSize, PAGE_NOACCESS, &old));
+    unsigned char *record = pages + info.dwPageSize - 304;
+    getState(record);
+    setState(record);
+    for (int i = 0; i < 304; i++) ASSERT_EQ(record[i], 0) << "byte " << i;
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 TEST(Snapshot, SetStateCopiesWholeRecordAndReplaysOrigin)
 {
     HMODULE dll = loadGlide();
@@ -89,6 +111,19 @@ TEST(CallLog, OffByDefaultCreatesNothing)
     bool exists = true;
     readLogLines(&exists);
     EXPECT_FALSE(exists) << "a log was written with logging off";
+    FreeLibrary(dll);
+}
+
+TEST(CallLog, OffLeavesAnOldLogAlone)
+{
+    prepareLogFolder();
+    FILE *old = fopen("E:\\glide\\orvelt\\logs\\log.wri", "wb");
+    ASSERT_TRUE(old);
+    fputs("old line\r\n", old);
+    fclose(old);
+    HMODULE dll = loadGlide(false);
+    glideFunction<VoidFn>(dll, "_grGlideInit@0")();
+    EXPECT_EQ(readLogLines(), std::vector<std::string>({"old line"})) << "deleted or written with logging off";
     FreeLibrary(dll);
 }
 

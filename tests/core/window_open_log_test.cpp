@@ -2,6 +2,7 @@
 // its diagnostic lines, the entry points it calls, in order. The setters the
 // state replay calls grow as they land, so the lines between the replay and
 // the clears are only checked for what must not be among them.
+#include <algorithm>
 #include "glide_test.h"
 
 namespace {
@@ -56,7 +57,8 @@ size_t countOf(const std::vector<std::string> &lines, size_t from, size_t to, co
 }
 
 // The open's lines after "DEVOK" at `at`: the replay first, the two clears
-// next to each other, the swap right before "DEVTRUE". Returns the index of
+// next to each other, the fog lookup, the gamma and the swap right before
+// "DEVTRUE". Returns the index of
 // "DEVTRUE", or lines.size() when the shape is wrong.
 size_t checkOpenTail(const std::vector<std::string> &lines, size_t at)
 {
@@ -74,6 +76,11 @@ size_t checkOpenTail(const std::vector<std::string> &lines, size_t at)
     size_t clear = at;
     while (clear < end && lines[clear] != "grBufferClear()") clear++;
     EXPECT_EQ(lines[clear + 1], "grBufferClear()") << "the two clears are not next to each other";
+    // Then the fog lookup's 64 table-index calls, the gamma ramp, the first swap.
+    std::vector<std::string> afterClears(64, "guFogTableIndexToW()");
+    afterClears.push_back("grGammaCorrectionValue()");
+    afterClears.push_back("grBufferSwap()");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + std::min(clear + 2, end), lines.begin() + end), afterClears);
     EXPECT_EQ(countOf(lines, at, end, "grSplash()"), 0u) << "the splash is never logged";
     EXPECT_EQ(countOf(lines, at, end, "grSstWinOpen()"), 0u);
     EXPECT_EQ(countOf(lines, at, end, "grSstWinClose()"), 0u);

@@ -101,6 +101,8 @@ TEST_F(WindowOpenTest, SizesFollowTheCodeAndTheResolutionSetting)
         EXPECT_EQ(display.glideHeight, r.glideH);
         EXPECT_EQ(display.outputWidth, r.outW);
         EXPECT_EQ(display.outputHeight, r.outH);
+        EXPECT_EQ(grSstScreenWidth(), r.glideW) << "the Glide size, not the output size";
+        EXPECT_EQ(grSstScreenHeight(), r.glideH);
         IDirect3DSurface9 *backBuffer = NULL;
         ASSERT_EQ(display.d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
         EXPECT_TRUE(hasSize(surfaceDesc(backBuffer), r.outW, r.outH, D3DFMT_X8R8G8B8)) << "back buffer";
@@ -125,6 +127,8 @@ TEST_F(WindowOpenTest, SizesFollowTheCodeAndTheResolutionSetting)
         EXPECT_EQ(rect.right - rect.left, (LONG)r.outW);
         EXPECT_EQ(rect.bottom - rect.top, (LONG)r.outH);
         grSstWinClose();
+        EXPECT_EQ(grSstScreenWidth(), r.glideW) << "kept after the close";
+        EXPECT_EQ(grSstScreenHeight(), r.glideH);
     }
 }
 
@@ -340,25 +344,51 @@ TEST_F(WindowOpenTest, CursorHiddenWhileOpenAndShownAfterClose)
 
 TEST_F(WindowOpenTest, SnapshotAfterOpenHoldsTheDefaultsWithBothIndicesZero)
 {
+    // Whatever the application set before, every field takes its default;
+    // the bytes alignment leaves between fields are never written.
+    GrState before;
+    memset(&before, 0x5A, sizeof(before));
+    grGlideSetState(&before);
     ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_LOWER_LEFT));
     GrState snapshot;
     memset(&snapshot, 0xCD, sizeof(snapshot));
     grGlideGetState(&snapshot);
-    const GlideState &got = *(const GlideState *)&snapshot;
-    EXPECT_EQ(got.originLocation, GR_ORIGIN_LOWER_LEFT);
-    EXPECT_EQ(got.clipMaxX, 640u);
-    EXPECT_EQ(got.clipMaxY, 480u);
-    EXPECT_EQ(got.lfbStride, 1280u);
-    EXPECT_EQ(got.constantColor, 0xFFFFFFFFu);
-    EXPECT_EQ(got.backBufferIndex, 0);
-    EXPECT_EQ(got.renderBufferIndex, 0);
-    // Every other byte as the defaults put it.
-    GlideState kept = glideState;
-    setGlideStateDefaults(GR_ORIGIN_LOWER_LEFT, 640, 480);
-    glideState.backBufferIndex = 0;
-    glideState.renderBufferIndex = 0;
-    EXPECT_EQ(memcmp(&snapshot, &glideState, sizeof(GlideState)), 0);
-    glideState = kept;
+
+    GlideState e;
+    memset(&e, 0x5A, sizeof(e));
+    e.originLocation = GR_ORIGIN_LOWER_LEFT;
+    e.cullMode = 0;
+    e.clipMinX = 0; e.clipMinY = 0; e.clipMaxX = 640; e.clipMaxY = 480;
+    e.colorMaskRgb = 1; e.colorMaskAlpha = 1;
+    e.depthFunction = 1; e.depthWriteMask = 1; e.depthBiasLevel = 0; e.depthBufferMode = 0;
+    e.lfbLockType = 1; e.lfbLockBuffer = 1;
+    e.backBufferIndex = 0; e.renderBufferIndex = 0;   // the open's own swap exchanged them
+    e.lfbWriteMode = 0; e.lfbOrigin = 0; e.lfbBytesPerPixel = 2; e.lfbStride = 1280; e.lfbPixelPipeline = 0;
+    e.ditherMode = 2;
+    e.fogMode = 0; e.fogColorValue = 0;
+    memset(e.fogColorRgb, 0, sizeof(e.fogColorRgb));
+    memset(e.fogTable, 0, sizeof(e.fogTable));
+    e.chromaKeyValue = 0;
+    memset(e.chromaKeyRgb, 0, sizeof(e.chromaKeyRgb));
+    e.chromaKeyMode = 0;
+    e.constantColor = 0xFFFFFFFF;
+    e.colorCombineFunction = 3; e.colorCombineFactor = 8; e.colorCombineLocal = 0; e.colorCombineOther = 0;
+    e.colorCombineInvert = 0;
+    e.alphaCombineFunction = 3; e.alphaCombineFactor = 8; e.alphaCombineLocal = 1; e.alphaCombineOther = 2;
+    e.alphaCombineInvert = 0;
+    e.alphaBlendEnabled = 0;
+    e.blendRgbSource = 4; e.blendRgbDestination = 0; e.blendAlphaSource = 4; e.blendAlphaDestination = 0;
+    e.alphaTestFunction = 7; e.alphaTestReference = 0;
+    e.texCombineRgbFunction = 1; e.texCombineRgbFactor = 0; e.texCombineAlphaFunction = 1;
+    e.texCombineAlphaFactor = 0; e.texCombineRgbInvert = 0; e.texCombineAlphaInvert = 0;
+    e.textureActive = 0; e.stwHint = 0;
+    e.texClampS = 1; e.texClampT = 1; e.texMinFilter = 0; e.texMagFilter = 0;
+    e.currentTextureAddress = 0; e.nccTableSelector = 0;
+    const unsigned char *want = (const unsigned char *)&e, *got = (const unsigned char *)&snapshot;
+    for (size_t i = 0; i < sizeof(GlideState); i++)
+        EXPECT_EQ(got[i], want[i]) << "byte " << i;
+    for (size_t i = sizeof(GlideState); i < sizeof(snapshot); i++)
+        EXPECT_EQ(got[i], 0xCD) << "byte " << i << " was written";
     // Restoring it changes nothing.
     grGlideSetState(&snapshot);
     EXPECT_EQ(memcmp(&snapshot, &glideState, sizeof(GlideState)), 0);

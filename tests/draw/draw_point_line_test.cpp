@@ -6,6 +6,7 @@
 #include "display.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "texture_state.h"
 
 namespace {
 
@@ -253,4 +254,77 @@ TEST_F(DrawPointLine, NothingWithoutADeviceOrAVertex)
     grDrawLine(nullptr, &v);
     grDrawLine(&v, nullptr);
     EXPECT_TRUE(exactlyLit({}));
+}
+
+TEST_F(DrawPointLine, TwoPassFogAndThePendingRevalidation)
+{
+    // Red fog, white vertices with alpha 128: iterated fog keeps 127/255 of
+    // the vertex colour, so a cleared colour shows as the fog part alone.
+    static const struct {
+        GrFogMode_t mode;
+        FxU32 pixel;
+        bool texturesEmptied;
+    } cases[] = {
+        {GR_FOG_WITH_ITERATED_ALPHA | GR_FOG_MULT2, 0x800000, true},
+        {GR_FOG_WITH_ITERATED_ALPHA, 0xFF7F7F, false},
+        {GR_FOG_MULT2, WHITE, false},  // no fog: the bit alone does nothing
+    };
+    ASSERT_TRUE(openGlide());
+    IDirect3DDevice9 *device = display.d3dDevice;
+    IDirect3DTexture9 *texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, NULL), D3D_OK);
+    grFogColorValue(0x00FF0000);
+    textureTablesDirty = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "fog mode 0x" << std::hex << c.mode);
+        grFogMode(c.mode);
+        grBufferClear(0, 0, 0xFFFF);
+        device->SetTexture(0, texture);
+        device->SetTexture(1, texture);
+        GrVertex p = vertexAt(10.5f, 10.5f, 255, 255, 255, 128);
+        grDrawPoint(&p);
+        GrVertex a = vertexAt(5.5f, 20.5f, 255, 255, 255, 128), b = vertexAt(20.5f, 20.5f, 255, 255, 255, 128);
+        grDrawLine(&a, &b);
+        EXPECT_TRUE(colorNear(c.pixel, drawnPixel(10, 10), 2)) << "point";
+        EXPECT_TRUE(colorNear(c.pixel, drawnPixel(12, 20), 2)) << "line";
+        for (DWORD stage = 0; stage < 2; stage++) {
+            IDirect3DBaseTexture9 *bound = nullptr;
+            device->GetTexture(stage, &bound);
+            EXPECT_EQ(bound, c.texturesEmptied ? nullptr : (IDirect3DBaseTexture9 *)texture) << "stage " << stage;
+            if (bound) bound->Release();
+        }
+    }
+    EXPECT_EQ(textureTablesDirty, 1) << "points and lines leave the re-check to the next triangle";
+    device->SetTexture(0, NULL);
+    device->SetTexture(1, NULL);
+    texture->Release();
+}
+
+TEST_F(DrawPointLine, NoChromaKeyEmulationWhileTheTextureIsUsed)
+{
+    ASSERT_TRUE(openGlide());
+    grAlphaTestFunction(GR_CMP_LESS);
+    grAlphaTestReferenceValue(0x60);
+    glideState.textureActive = 1;
+    glideState.colorCombineOther = GR_COMBINE_OTHER_TEXTURE;
+    glideState.chromaKeyMode = GR_CHROMAKEY_ENABLE;
+    static const struct {
+        const char *name;
+        void (*draw)();
+    } primitives[] = {
+        {"point", [] { GrVertex p = vertexAt(10.5f, 10.5f); grDrawPoint(&p); }},
+        {"line", [] { GrVertex a = vertexAt(5.5f, 20.5f), b = vertexAt(20.5f, 20.5f); grDrawLine(&a, &b); }},
+    };
+    for (const auto &primitive : primitives) {
+        SCOPED_TRACE(primitive.name);
+        GrVertex t1 = vertexAt(100, 100), t2 = vertexAt(120, 100), t3 = vertexAt(100, 120);
+        grDrawTriangle(&t1, &t2, &t3);
+        ASSERT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_GREATER) << "the keyed triangle emulates";
+        primitive.draw();
+        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESS);
+        EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x60u);
+        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
+        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
+    }
 }

@@ -11,6 +11,7 @@
 #include "display.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "texture_state.h"
 
 namespace {
 
@@ -51,6 +52,27 @@ DWORD stage1State(D3DTEXTURESTAGESTATETYPE state)
     display.d3dDevice->GetTextureStageState(1, state, &value);
     return value;
 }
+
+// A record as a download leaves it, owned by the table (the close releases
+// its texture).
+TextureRecord *addTextureRecord(FxU32 address, IDirect3DTexture9 *texture, GrAspectRatio_t aspect)
+{
+    TextureRecord *record = new TextureRecord();
+    record->convertedTexture = texture;
+    record->textureAspect = aspect;
+    textureRecordTable[address] = record;
+    return record;
+}
+
+// One primitive of each kind, all inside the Glide square 10..30.
+const struct {
+    const char *name;
+    void (*draw)();
+} PRIMITIVES[] = {
+    {"triangle", [] { drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30)); }},
+    {"point", [] { GrVertex p = vertexAt(12.5f, 12.5f); grDrawPoint(&p); }},
+    {"line", [] { GrVertex a = vertexAt(10.5f, 12.5f), b = vertexAt(28.5f, 12.5f); grDrawLine(&a, &b); }},
+};
 
 } // namespace
 
@@ -387,4 +409,129 @@ TEST_F(DrawTriangle, NothingWithoutADeviceOrAVertex)
     grDrawTriangle(&v, nullptr, &c);
     grDrawTriangle(&v, &b, nullptr);
     EXPECT_EQ(drawnPixel(12, 12), BLACK);
+}
+
+TEST_F(DrawTriangle, VertexFormatFollowsTheTextureUsedTest)
+{
+    static const struct {
+        FxBool active;
+        FxI32 colorOther, alphaOther;
+        FxBool blend;
+        DWORD fvf;
+    } cases[] = {
+        {0, GR_COMBINE_OTHER_ITERATED, GR_COMBINE_OTHER_CONSTANT, 0, 0xC4},
+        {0, GR_COMBINE_OTHER_TEXTURE, GR_COMBINE_OTHER_TEXTURE, 1, 0xC4},
+        {1, GR_COMBINE_OTHER_ITERATED, GR_COMBINE_OTHER_CONSTANT, 0, 0xC4},
+        {1, GR_COMBINE_OTHER_TEXTURE, GR_COMBINE_OTHER_CONSTANT, 0, 0x1C4},
+        // Texture alpha unblended: no perspective, but the coordinates go out.
+        {1, GR_COMBINE_OTHER_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0, 0x1C4},
+    };
+    ASSERT_TRUE(openGlide());
+    for (const auto &c : cases) {
+        glideState.textureActive = c.active;
+        glideState.colorCombineOther = c.colorOther;
+        glideState.alphaCombineOther = c.alphaOther;
+        glideState.alphaBlendEnabled = c.blend;
+        for (const auto &primitive : PRIMITIVES) {
+            display.d3dDevice->SetFVF(D3DFVF_XYZ);
+            primitive.draw();
+            DWORD fvf = 0;
+            display.d3dDevice->GetFVF(&fvf);
+            EXPECT_EQ(fvf, c.fvf) << primitive.name << ", active " << c.active << ", colour other " << c.colorOther
+                                  << ", alpha other " << c.alphaOther << ", blend " << c.blend << ": expected 0x"
+                                  << std::hex << c.fvf << " got 0x" << fvf;
+        }
+    }
+}
+
+TEST_F(DrawTriangle, FogModesBindTheSelectedTexturesRecord)
+{
+    const FxU32 SELECTED = 0x1000, ELSEWHERE = 0x2000;
+    static const struct {
+        GrFogMode_t mode;
+        FxBool active;
+        FxU32 address;
+        bool bound;
+    } cases[] = {
+        {GR_FOG_WITH_TABLE, 1, SELECTED, true},
+        {GR_FOG_WITH_ITERATED_ALPHA, 1, SELECTED, true},
+        {GR_FOG_WITH_TABLE, 0, SELECTED, false},
+        {GR_FOG_WITH_TABLE, 2, SELECTED, false},     // only exactly 1 is active
+        {GR_FOG_WITH_TABLE, 1, ELSEWHERE, false},    // no record there
+        {GR_FOG_DISABLE, 1, SELECTED, false},
+        {GR_FOG_WITH_TABLE | GR_FOG_ADD2, 1, SELECTED, false},
+        {GR_FOG_WITH_TABLE | GR_FOG_MULT2, 1, SELECTED, false},
+    };
+    ASSERT_TRUE(openGlide());
+    IDirect3DDevice9 *device = display.d3dDevice;
+    IDirect3DTexture9 *texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, NULL), D3D_OK);
+    addTextureRecord(SELECTED, texture, GR_ASPECT_1x1);
+    for (const auto &c : cases) {
+        glideState.fogMode = c.mode;
+        glideState.textureActive = c.active;
+        glideState.currentTextureAddress = c.address;
+        for (const auto &primitive : PRIMITIVES) {
+            // As a two-pass fog's first pass leaves the stages.
+            device->SetTexture(0, NULL);
+            device->SetTexture(1, NULL);
+            primitive.draw();
+            for (DWORD stage = 0; stage < 2; stage++) {
+                IDirect3DBaseTexture9 *bound = nullptr;
+                device->GetTexture(stage, &bound);
+                EXPECT_EQ(bound, c.bound ? (IDirect3DBaseTexture9 *)texture : nullptr)
+                    << primitive.name << ", fog mode 0x" << std::hex << c.mode << std::dec << ", active " << c.active
+                    << ", address 0x" << std::hex << c.address << ", stage " << std::dec << stage;
+                if (bound) bound->Release();
+            }
+        }
+    }
+    device->SetTexture(0, NULL);
+    device->SetTexture(1, NULL);
+}
+
+TEST_F(DrawTriangle, TextureCoordinatesFollowTheRecordsAspect)
+{
+    // Four texels in a row; s runs with Glide x across the triangle
+    // (0,0) (256,0) (0,256), t stays 0. Sampled pixels keep clear of the
+    // texel borders at every scale, and u stays below 1.
+    const FxU32 TEXELS[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    static const struct {
+        GrAspectRatio_t aspect;
+        int x;
+        FxU32 pixel;
+    } cases[] = {
+        {GR_ASPECT_1x1, 40, 0xFF0000}, {GR_ASPECT_1x1, 100, 0x00FF00}, {GR_ASPECT_1x1, 160, 0x0000FF},
+        {GR_ASPECT_2x1, 100, 0x00FF00}, {GR_ASPECT_8x1, 160, 0x0000FF},  // t scales only
+        {GR_ASPECT_1x2, 40, 0x00FF00}, {GR_ASPECT_1x2, 100, 0xFFFFFF},
+        {GR_ASPECT_1x4, 40, 0x0000FF}, {GR_ASPECT_1x8, 10, 0x00FF00}, {GR_ASPECT_1x8, 20, 0x0000FF},
+        {7, 100, 0x00FF00},  // no such aspect: both scales 1
+    };
+    ASSERT_TRUE(openGlide());
+    IDirect3DDevice9 *device = display.d3dDevice;
+    IDirect3DTexture9 *texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, NULL), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, NULL, 0), D3D_OK);
+    memcpy(locked.pBits, TEXELS, sizeof(TEXELS));
+    texture->UnlockRect(0);
+    TextureRecord *record = addTextureRecord(0x1000, texture, GR_ASPECT_1x1);
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
+    glideState.textureActive = 1;
+    glideState.currentTextureAddress = 0x1000;
+
+    GrVertex a = vertexAt(0, 0), b = vertexAt(256, 0), c = vertexAt(0, 256);
+    b.tmuvtx[0].sow = 256;
+    for (const auto &row : cases) {
+        record->textureAspect = row.aspect;
+        grBufferClear(0, 0, 0xFFFF);
+        drawTriangle(a, b, c);
+        EXPECT_EQ(drawnPixel(row.x, 2), row.pixel) << "aspect " << row.aspect << " at x " << row.x << ": expected 0x"
+                                                   << std::hex << row.pixel << " got 0x" << drawnPixel(row.x, 2);
+    }
+    device->SetTexture(0, NULL);
 }

@@ -362,6 +362,8 @@ TEST(VertexConvert, TableFog)
     testFogIndex[30] = 9;        // w 3.0: half-way from 9 up to 10
     testFogFraction[30] = 0.5f;
     testFogIndex[40] = 1000;     // a corrupt row stays inside the fog table
+    testFogIndex[80] = 63;       // w 8.0: the last entry has no next one
+    testFogFraction[80] = 0.5f;
     testFogIndex[655350] = 63;
 
     GlideState s = plainState();
@@ -389,6 +391,7 @@ TEST(VertexConvert, TableFog)
         {GR_FOG_WITH_TABLE, 0.5f, 255 - 150},     // downwards interpolation
         {GR_FOG_WITH_TABLE, 0.33f, 255 - 150},     // 100 + trunc(101 * 0.5)
         {GR_FOG_WITH_TABLE, 0.25f, 255 - 250},    // k 40 holds 1000: taken as entry 63
+        {GR_FOG_WITH_TABLE, 0.125f, 255 - 250},   // entry 63 interpolates towards itself
         {GR_FOG_WITH_TABLE, 1.0f / 65535.0f, 5},
         {GR_FOG_WITH_TABLE, 1.0f / 70000.0f, 5},  // w past the table's end
         {GR_FOG_WITH_TABLE, 1e-45f, 5},           // 1/oow overflows
@@ -412,4 +415,32 @@ TEST(VertexConvert, PointAndLineCopiesPerAxis)
         {1.0f, 1}, {1.6f, 1}, {2.0f, 2}, {2.5f, 2}, {3.0f, 3}, {0.8f, 1}, {0.5f, 1}, {0.0f, 1}, {-2.0f, 1}, {NaN, 1},
     };
     for (const auto &c : cases) EXPECT_EQ(outputCopies(c.scale), c.copies) << "scale " << c.scale;
+}
+
+TEST(VertexConvert, DepthZAndTheSecondUnitAreNeverRead)
+{
+    // Every step that reads a vertex, each in a state where it runs.
+    GlideState textured = texturedState();
+    textured.stwHint = 1;
+    textured.depthBufferMode = GR_DEPTHBUFFER_ZBUFFER;
+    textured.fogMode = GR_FOG_WITH_TABLE;
+    GlideState wBuffered = plainState();
+    wBuffered.depthBufferMode = GR_DEPTHBUFFER_WBUFFER;
+    wBuffered.fogMode = GR_FOG_WITH_ITERATED_ALPHA;
+    const GlideState states[] = {plainState(), textured, wBuffered};
+
+    GrVertex plain = vertex(12.25f, 34.5f);
+    plain.r = 10, plain.g = 20, plain.b = 30, plain.a = 40;
+    plain.ooz = 30000.0f;
+    plain.oow = 0.5f;
+    plain.tmuvtx[0].sow = 16.0f, plain.tmuvtx[0].tow = 24.0f, plain.tmuvtx[0].oow = 0.25f;
+    GrVertex noisy = plain;
+    noisy.z = NaN;
+    noisy.tmuvtx[1].sow = INF, noisy.tmuvtx[1].tow = -1e30f, noisy.tmuvtx[1].oow = NaN;
+
+    for (size_t n = 0; n < sizeof(states) / sizeof(states[0]); n++) {
+        ScreenVertex a = convertOne(plain, states[n], UNSCALED, 2);
+        ScreenVertex b = convertOne(noisy, states[n], UNSCALED, 2);
+        EXPECT_EQ(memcmp(&a, &b, sizeof(a)), 0) << "state " << n << ": z or the second unit changed the vertex";
+    }
 }

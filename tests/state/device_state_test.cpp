@@ -227,6 +227,10 @@ TEST(RenderStateOnDevice, DepthModesToTheBiasClearTheDepthBuffer)
     grDepthBufferMode(1);
     display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
     EXPECT_EQ(drawnPixel(320, 240), 0x00FF00u) << "mode 1 cleared the depth buffer";
+    // The w-buffer mode enables the same z-buffer and clears nothing either.
+    grDepthBufferMode(2);
+    display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    EXPECT_EQ(drawnPixel(320, 240), 0x00FF00u) << "mode 2 cleared the depth buffer";
     grDepthBufferMode(4);
     display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
     EXPECT_EQ(drawnPixel(320, 240), 0xFF0000u) << "mode 4 did not clear the depth buffer";

@@ -163,8 +163,8 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     const std::vector<std::string> ours = {
         "grGlideSetState()", "grSstOrigin()", "grCullMode()", "grClipWindow()", "grColorMask()",
         "grDepthBufferFunction()", "grDepthMask()", "grDepthBiasLevel()", "grDepthBufferMode()", "grDitherMode()",
-        "grConstantColorValue()", "grColorCombine()", "grAlphaCombine()", "grAlphaBlendFunction()",
-        "grAlphaTestFunction()", "grAlphaTestReferenceValue()",
+        "grFogMode()", "grFogColorValue()", "grFogTable()", "grConstantColorValue()", "grColorCombine()",
+        "grAlphaCombine()", "grAlphaBlendFunction()", "grAlphaTestFunction()", "grAlphaTestReferenceValue()",
     };
     std::vector<std::string> lines = readLogLines();
     size_t next = 0;

@@ -1,12 +1,11 @@
-// The device calls of one primitive, recorded. Three entries of the real
-// device's method table are swapped for recorders that pass every call on:
-// DrawPrimitiveUP keeps the vertices it is handed, the two state setters are
-// counted. The table belongs to Wine's d3d9 and is the same for every device,
-// so the recorders go in after the open and come out before the close. A
-// method's slot comes from its pointer-to-member (GCC's ABI: 1 + byte offset).
+// The device calls of one primitive, recorded. Three methods of the device
+// are replaced by recorders that pass every call on: DrawPrimitiveUP keeps
+// the vertices it is handed, the two state setters are counted. The recorders
+// go in after the open and come out before the close.
 #include <string.h>
 #include <d3d9.h>
 #include "device_test.h"
+#include "device_hooks.h"
 #include "display.h"
 #include "glide_state.h"
 #include "screen_vertex.h"
@@ -55,31 +54,15 @@ HRESULT __stdcall countSetStageState(IDirect3DDevice9 *device, DWORD stage, D3DT
     return realSetStageState(device, stage, state, value);
 }
 
-template <class Member> int methodSlot(Member member)
-{
-    static_assert(sizeof(Member) == 2 * sizeof(ptrdiff_t), "a pointer to member is two words");
-    ptrdiff_t words[2];
-    memcpy(words, &member, sizeof(words));
-    return (int)((words[0] - 1) / (ptrdiff_t)sizeof(void *));
-}
-
-void *swapMethod(int slot, void *replacement)
-{
-    void **table = *(void ***)display.d3dDevice;
-    DWORD protection;
-    VirtualProtect(&table[slot], sizeof(void *), PAGE_READWRITE, &protection);
-    void *previous = table[slot];
-    table[slot] = replacement;
-    VirtualProtect(&table[slot], sizeof(void *), protection, &protection);
-    return previous;
-}
-
 void installRecorders()
 {
-    realDrawUp = (DrawUp)swapMethod(methodSlot(&IDirect3DDevice9::DrawPrimitiveUP), (void *)recordDrawUp);
-    realSetState = (SetState)swapMethod(methodSlot(&IDirect3DDevice9::SetRenderState), (void *)countSetState);
-    realSetStageState =
-        (SetStageState)swapMethod(methodSlot(&IDirect3DDevice9::SetTextureStageState), (void *)countSetStageState);
+    hookDeviceMethods();
+    realDrawUp = (DrawUp)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::DrawPrimitiveUP),
+                                             (void *)recordDrawUp);
+    realSetState = (SetState)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::SetRenderState),
+                                                 (void *)countSetState);
+    realSetStageState = (SetStageState)replaceDeviceMethod(
+        deviceMethodSlot(&IDirect3DDevice9::SetTextureStageState), (void *)countSetStageState);
     drawCalls.clear();
     stateSets = 0;
 }
@@ -87,9 +70,7 @@ void installRecorders()
 void removeRecorders()
 {
     if (!realDrawUp) return;
-    swapMethod(methodSlot(&IDirect3DDevice9::DrawPrimitiveUP), (void *)realDrawUp);
-    swapMethod(methodSlot(&IDirect3DDevice9::SetRenderState), (void *)realSetState);
-    swapMethod(methodSlot(&IDirect3DDevice9::SetTextureStageState), (void *)realSetStageState);
+    unhookDeviceMethods();
     realDrawUp = nullptr;
 }
 

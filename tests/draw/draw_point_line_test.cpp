@@ -65,31 +65,9 @@ void alphaFromVertices()
     grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, 0, GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_CONSTANT, FXFALSE);
 }
 
-DWORD renderState(D3DRENDERSTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetRenderState(state, &value);
-    return value;
-}
-
-DWORD stage1State(D3DTEXTURESTAGESTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetTextureStageState(1, state, &value);
-    return value;
-}
-
 } // namespace
 
-// Every test ends with the device closed: a process that exits with a device
-// open is at times killed by Wine on its way out.
-class DrawPointLine : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (display.d3dDevice) grSstWinClose();
-    }
-};
+class DrawPointLine : public DeviceTest {};
 
 TEST_F(DrawPointLine, PointLightsExactlyItsPixelWithBothOrigins)
 {
@@ -197,7 +175,7 @@ TEST_F(DrawPointLine, PutTheAlphaTestBackAfterAKeyedTriangle)
     glideState.chromaKeyMode = GR_CHROMAKEY_ENABLE;
     GrVertex t1 = vertexAt(100, 100), t2 = vertexAt(120, 100), t3 = vertexAt(100, 120);
     grDrawTriangle(&t1, &t2, &t3);
-    ASSERT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_GREATER);
+    ASSERT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_GREATER);
     glideState.textureActive = 0;
     glideState.colorCombineOther = GR_COMBINE_OTHER_ITERATED;
 
@@ -211,11 +189,11 @@ TEST_F(DrawPointLine, PutTheAlphaTestBackAfterAKeyedTriangle)
                                          "grAlphaTestReferenceValue()"};
     EXPECT_EQ(readLogLines(), expected);
     EXPECT_EQ(drawnPixel(10, 10), WHITE) << "alpha 0 passes the application's test";
-    EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)FALSE);
-    EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_ALWAYS);
-    EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x20u);
-    EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
-    EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHATESTENABLE), (DWORD)FALSE);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_ALWAYS);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHAREF), 0x20u);
+    EXPECT_EQ(deviceStageState(1, D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
+    EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
 }
 
 TEST_F(DrawPointLine, AntiAliasedLineDrawsAsThePlainOne)
@@ -319,12 +297,12 @@ TEST_F(DrawPointLine, NoChromaKeyEmulationWhileTheTextureIsUsed)
         SCOPED_TRACE(primitive.name);
         GrVertex t1 = vertexAt(100, 100), t2 = vertexAt(120, 100), t3 = vertexAt(100, 120);
         grDrawTriangle(&t1, &t2, &t3);
-        ASSERT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_GREATER) << "the keyed triangle emulates";
+        ASSERT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_GREATER) << "the keyed triangle emulates";
         primitive.draw();
-        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
-        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESS);
-        EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x60u);
-        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
-        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESS);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAREF), 0x60u);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
     }
 }

@@ -43,15 +43,7 @@ void logOnly()
 
 } // namespace
 
-// Every test ends with the device closed: a process that exits with a device
-// open is at times killed by Wine on its way out.
-class DrawPolygon : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (display.d3dDevice) grSstWinClose();
-    }
-};
+class DrawPolygon : public DeviceTest {};
 
 TEST_F(DrawPolygon, FansCoverWhatTheirTrianglesCover)
 {

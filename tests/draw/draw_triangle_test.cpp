@@ -39,20 +39,6 @@ bool insideRightTriangle(GlidePoint p)
     return p.x >= 10 && p.y >= 10 && p.x + p.y < 40;
 }
 
-DWORD renderState(D3DRENDERSTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetRenderState(state, &value);
-    return value;
-}
-
-DWORD stage1State(D3DTEXTURESTAGESTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetTextureStageState(1, state, &value);
-    return value;
-}
-
 // A record as a download leaves it, owned by the table (the close releases
 // its texture).
 TextureRecord *addTextureRecord(FxU32 address, IDirect3DTexture9 *texture, GrAspectRatio_t aspect)
@@ -76,15 +62,7 @@ const struct {
 
 } // namespace
 
-// Every test ends with the device closed: a process that exits with a device
-// open is at times killed by Wine on its way out.
-class DrawTriangle : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (display.d3dDevice) grSstWinClose();
-    }
-};
+class DrawTriangle : public DeviceTest {};
 
 TEST_F(DrawTriangle, ExactCoverageAtTheEdgesWithBothOrigins)
 {
@@ -248,15 +226,15 @@ TEST_F(DrawTriangle, ChromaKeyEmulationOnStageOneAndItsUndo)
                                         << v.alphaSource << "," << v.alphaDestination);
         grAlphaBlendFunction(v.rgbSource, v.rgbDestination, v.alphaSource, v.alphaDestination);
         drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
-        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
-        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), v.function);
-        EXPECT_EQ(renderState(D3DRS_ALPHAREF), v.reference);
-        EXPECT_EQ(stage1State(D3DTSS_TEXCOORDINDEX), 0u);
-        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_SELECTARG1);
-        EXPECT_EQ(stage1State(D3DTSS_COLORARG1), (DWORD)D3DTA_CURRENT);
-        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), v.alphaOp);
-        EXPECT_EQ(stage1State(D3DTSS_ALPHAARG1), (DWORD)D3DTA_TEXTURE);
-        EXPECT_EQ(stage1State(D3DTSS_ALPHAARG2), (DWORD)D3DTA_CURRENT);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), v.function);
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAREF), v.reference);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_TEXCOORDINDEX), 0u);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_COLOROP), (DWORD)D3DTOP_SELECTARG1);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_COLORARG1), (DWORD)D3DTA_CURRENT);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAOP), v.alphaOp);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAARG1), (DWORD)D3DTA_TEXTURE);
+        EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAARG2), (DWORD)D3DTA_CURRENT);
         // The application's test stays in the record.
         EXPECT_EQ(glideState.alphaTestFunction, GR_CMP_LEQUAL);
         EXPECT_EQ(glideState.alphaTestReference, 0x40);
@@ -267,11 +245,11 @@ TEST_F(DrawTriangle, ChromaKeyEmulationOnStageOneAndItsUndo)
     glideState.chromaKeyMode = GR_CHROMAKEY_DISABLE;
     drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
     callLogEnabled = 0;
-    EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
-    EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESSEQUAL);
-    EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x40u);
-    EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
-    EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHATESTENABLE), (DWORD)TRUE);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_LESSEQUAL);
+    EXPECT_EQ(deviceRenderState(D3DRS_ALPHAREF), 0x40u);
+    EXPECT_EQ(deviceStageState(1, D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE);
+    EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE);
     std::vector<std::string> expected = {"grDrawTriangle()", "grAlphaTestFunction()", "grAlphaTestReferenceValue()"};
     EXPECT_EQ(readLogLines(), expected);
 }
@@ -290,11 +268,11 @@ TEST_F(DrawTriangle, ChromaKeyNeedsATextureInUse)
         glideState.textureActive = c.active;
         glideState.colorCombineOther = c.colorOther;
         drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
-        EXPECT_EQ(renderState(D3DRS_ALPHATESTENABLE), (DWORD)FALSE) << "active " << c.active;
-        EXPECT_EQ(renderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_ALWAYS) << "active " << c.active;
-        EXPECT_EQ(renderState(D3DRS_ALPHAREF), 0x33u) << "active " << c.active;
-        EXPECT_EQ(stage1State(D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
-        EXPECT_EQ(stage1State(D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHATESTENABLE), (DWORD)FALSE) << "active " << c.active;
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAFUNC), (DWORD)D3DCMP_ALWAYS) << "active " << c.active;
+        EXPECT_EQ(deviceRenderState(D3DRS_ALPHAREF), 0x33u) << "active " << c.active;
+        EXPECT_EQ(deviceStageState(1, D3DTSS_COLOROP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
+        EXPECT_EQ(deviceStageState(1, D3DTSS_ALPHAOP), (DWORD)D3DTOP_DISABLE) << "active " << c.active;
     }
 }
 
@@ -329,7 +307,7 @@ TEST_F(DrawTriangle, FogColourAndTexturesPerFogMode)
         grFogMode(c.mode);
         device->SetRenderState(D3DRS_FOGCOLOR, 0x12345678);
         drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
-        EXPECT_EQ(renderState(D3DRS_FOGCOLOR), c.fogColor);
+        EXPECT_EQ(deviceRenderState(D3DRS_FOGCOLOR), c.fogColor);
         EXPECT_EQ(drawnPixel(12, 12), c.pixel);
         for (DWORD stage = 0; stage < 2; stage++) {
             IDirect3DBaseTexture9 *bound = nullptr;

@@ -10,20 +10,6 @@
 
 namespace {
 
-DWORD renderState(D3DRENDERSTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetRenderState(state, &value);
-    return value;
-}
-
-DWORD stageState(D3DTEXTURESTAGESTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetTextureStageState(0, state, &value);
-    return value;
-}
-
 D3DVIEWPORT9 viewport()
 {
     D3DVIEWPORT9 v = {};
@@ -44,7 +30,7 @@ struct RenderStateValue { D3DRENDERSTATETYPE state; DWORD value; };
 ::testing::AssertionResult renderStatesAre(const std::vector<RenderStateValue> &want)
 {
     for (const RenderStateValue &w : want) {
-        DWORD got = renderState(w.state);
+        DWORD got = deviceRenderState(w.state);
         if (got != w.value)
             return ::testing::AssertionFailure() << "render state " << (int)w.state << " expected " << hex(w.value)
                                                  << " got " << hex(got);
@@ -65,13 +51,13 @@ struct Stage { DWORD op, arg1, arg2; };
 ::testing::AssertionResult colorStageIs(const Stage &want)
 {
     return stageIs("colour", want,
-                   {stageState(D3DTSS_COLOROP), stageState(D3DTSS_COLORARG1), stageState(D3DTSS_COLORARG2)});
+                   {deviceStageState(0, D3DTSS_COLOROP), deviceStageState(0, D3DTSS_COLORARG1), deviceStageState(0, D3DTSS_COLORARG2)});
 }
 
 ::testing::AssertionResult alphaStageIs(const Stage &want)
 {
     return stageIs("alpha", want,
-                   {stageState(D3DTSS_ALPHAOP), stageState(D3DTSS_ALPHAARG1), stageState(D3DTSS_ALPHAARG2)});
+                   {deviceStageState(0, D3DTSS_ALPHAOP), deviceStageState(0, D3DTSS_ALPHAARG1), deviceStageState(0, D3DTSS_ALPHAARG2)});
 }
 
 ::testing::AssertionResult viewportIs(DWORD x, DWORD y, DWORD width, DWORD height)
@@ -190,14 +176,14 @@ TEST(RenderStateOnDevice, ConstantColourInEveryByteOrder)
     for (const auto &c : cases) {
         ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_UPPER_LEFT, c.format));
         grConstantColorValue(0x11223344);
-        EXPECT_EQ(renderState(D3DRS_TEXTUREFACTOR), c.factor) << "format " << c.format;
+        EXPECT_EQ(deviceRenderState(D3DRS_TEXTUREFACTOR), c.factor) << "format " << c.format;
         EXPECT_EQ(glideState.constantColor, 0x11223344u);
         grConstantColorValue4(255.0f, 0.0f, 128.0f, 64.0f);
-        EXPECT_EQ(renderState(D3DRS_TEXTUREFACTOR), 0xFF008040u) << "format " << c.format;
+        EXPECT_EQ(deviceRenderState(D3DRS_TEXTUREFACTOR), 0xFF008040u) << "format " << c.format;
         EXPECT_EQ(glideState.constantColor, c.stored4) << "format " << c.format;
         // The stored form gives the same factor back.
         grConstantColorValue(glideState.constantColor);
-        EXPECT_EQ(renderState(D3DRS_TEXTUREFACTOR), 0xFF008040u) << "format " << c.format;
+        EXPECT_EQ(deviceRenderState(D3DRS_TEXTUREFACTOR), 0xFF008040u) << "format " << c.format;
         grSstWinClose();
     }
 }
@@ -338,7 +324,7 @@ TEST(CombineOnDevice, StageStatesOfEachCall)
         glideState.texCombineAlphaInvert = c.alphaInvert;
         c.call();
         EXPECT_TRUE(c.color ? colorStageIs(c.want) : alphaStageIs(c.want)) << c.name;
-        EXPECT_EQ(stageState(D3DTSS_COLORARG0), 0x25u) << c.name;
+        EXPECT_EQ(deviceStageState(0, D3DTSS_COLORARG0), 0x25u) << c.name;
     }
     // The last calls' arguments are stored as passed.
     EXPECT_EQ(glideState.colorCombineFunction, SO);
@@ -417,19 +403,19 @@ TEST(CombineOnDevice, RowsOfTheOtherFunctionsAndFactors)
         glideState.texCombineRgbInvert = c.rgbInvert;
         c.call();
         EXPECT_TRUE(c.color ? colorStageIs(c.want) : alphaStageIs(c.want)) << c.name;
-        EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(c.arg0)) << c.name << ": ARG0";
+        EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(c.arg0)) << c.name << ": ARG0";
     }
 
     // A row without ARG0, and the fallback, leave the one a lerp row set.
     glideState.texCombineRgbInvert = 0;
     grColorCombine(SOMLAL, GR_COMBINE_FACTOR_ONE_MINUS_LOCAL_ALPHA, LCO, OTX, 0);
     EXPECT_TRUE(colorStageIs({D3DTOP_LERP, D3DTA_TFACTOR, TEX}));
-    EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
+    EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
     grColorCombine(SOML, ONE, LCO, OTX, 0);
     EXPECT_TRUE(colorStageIs({D3DTOP_SUBTRACT, TEX, D3DTA_TFACTOR}));
     grColorCombine(SO, ONE, LIT, OIT, 2);
     EXPECT_TRUE(colorStageIs({D3DTOP_ADD, D3DTA_DIFFUSE, D3DTA_TFACTOR}));
-    EXPECT_EQ(hex(stageState(D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
+    EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE));
     grSstWinClose();
 }
 

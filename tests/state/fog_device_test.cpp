@@ -9,13 +9,6 @@
 
 namespace {
 
-DWORD renderState(D3DRENDERSTATETYPE state)
-{
-    DWORD value = 0xDEADBEEF;
-    display.d3dDevice->GetRenderState(state, &value);
-    return value;
-}
-
 } // namespace
 
 TEST(FogDevice, ColourInEachByteOrderGoesOutOpaque)
@@ -31,7 +24,7 @@ TEST(FogDevice, ColourInEachByteOrderGoesOutOpaque)
         ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, GR_ORIGIN_UPPER_LEFT, c.format)) << c.name;
         display.d3dDevice->SetRenderState(D3DRS_FOGCOLOR, 0x12345678);
         grFogColorValue(c.colour);
-        EXPECT_EQ(renderState(D3DRS_FOGCOLOR), c.expected) << std::hex << c.name;
+        EXPECT_EQ(deviceRenderState(D3DRS_FOGCOLOR), c.expected) << std::hex << c.name;
         EXPECT_EQ(glideState.fogColorValue, c.colour) << c.name;
         grSstWinClose();
     }
@@ -47,7 +40,7 @@ TEST(FogDevice, ModeSwitchesFogOnlyForItsTwoLowBits)
     for (const auto &c : cases) {
         display.d3dDevice->SetRenderState(D3DRS_FOGENABLE, !c.enabled);
         grFogMode(c.mode);
-        EXPECT_EQ(renderState(D3DRS_FOGENABLE), c.enabled) << "mode 0x" << std::hex << c.mode;
+        EXPECT_EQ(deviceRenderState(D3DRS_FOGENABLE), c.enabled) << "mode 0x" << std::hex << c.mode;
         EXPECT_EQ(glideState.fogMode, (FxU32)c.mode) << "mode 0x" << std::hex << c.mode;
     }
     grSstWinClose();
@@ -56,8 +49,8 @@ TEST(FogDevice, ModeSwitchesFogOnlyForItsTwoLowBits)
 TEST(FogDevice, OpenLeavesFogOffWithBlackColour)
 {
     ASSERT_TRUE(openGlide());
-    EXPECT_EQ(renderState(D3DRS_FOGENABLE), (DWORD)FALSE);
-    EXPECT_EQ(renderState(D3DRS_FOGCOLOR), 0xFF000000u);
+    EXPECT_EQ(deviceRenderState(D3DRS_FOGENABLE), (DWORD)FALSE);
+    EXPECT_EQ(deviceRenderState(D3DRS_FOGCOLOR), 0xFF000000u);
     grSstWinClose();
 }
 
@@ -76,11 +69,11 @@ TEST(FogDevice, RestoredSnapshotPutsSwitchAndColourBack)
     grFogColorValue(0x55667788);
     GrFog_t zeros[GR_FOG_TABLE_SIZE] = {0};
     grFogTable(zeros);
-    ASSERT_EQ(renderState(D3DRS_FOGENABLE), (DWORD)FALSE);
+    ASSERT_EQ(deviceRenderState(D3DRS_FOGENABLE), (DWORD)FALSE);
 
     grGlideSetState(&saved);
-    EXPECT_EQ(renderState(D3DRS_FOGENABLE), (DWORD)TRUE);
-    EXPECT_EQ(renderState(D3DRS_FOGCOLOR), 0xFF112233u);
+    EXPECT_EQ(deviceRenderState(D3DRS_FOGENABLE), (DWORD)TRUE);
+    EXPECT_EQ(deviceRenderState(D3DRS_FOGCOLOR), 0xFF112233u);
     EXPECT_EQ(glideState.fogMode, (FxU32)(GR_FOG_WITH_TABLE | GR_FOG_ADD2));
     EXPECT_EQ(glideState.fogColorRgb[0], 0x11);
     EXPECT_EQ(glideState.fogColorRgb[1], 0x22);

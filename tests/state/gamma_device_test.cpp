@@ -1,9 +1,9 @@
 // The gamma ramp as the device receives it. Wine on Xvfb neither applies a
-// ramp nor reads one back (GetGammaRamp gives zeros), so the test puts a copy
-// of the device's method table in front of the device object whose
-// SetGammaRamp slot records each call and passes it on. White-box: the
+// ramp nor reads one back (GetGammaRamp gives zeros), so the device's
+// SetGammaRamp is replaced by a recorder that passes each call on. White-box: the
 // library's device pointer is used directly.
 #include "device_test.h"
+#include "device_hooks.h"
 #include "display.h"
 
 namespace {
@@ -12,31 +12,26 @@ struct GammaCall { UINT swapChain; DWORD flags; D3DGAMMARAMP ramp; };
 std::vector<GammaCall> gammaCalls;
 
 typedef void(STDMETHODCALLTYPE *SetGammaRampFn)(IDirect3DDevice9 *, UINT, DWORD, const D3DGAMMARAMP *);
-// IUnknown's three, then TestCooperativeLevel to SetDialogBoxMode: slot 21.
-const int SET_GAMMA_RAMP_SLOT = 21;
-const int DEVICE_METHODS = 119;
-void *patchedMethods[DEVICE_METHODS];
-void **originalMethods;
+SetGammaRampFn realSetGammaRamp;
 
 void STDMETHODCALLTYPE recordSetGammaRamp(IDirect3DDevice9 *device, UINT swapChain, DWORD flags,
                                           const D3DGAMMARAMP *ramp)
 {
     gammaCalls.push_back({swapChain, flags, *ramp});
-    ((SetGammaRampFn)originalMethods[SET_GAMMA_RAMP_SLOT])(device, swapChain, flags, ramp);
+    realSetGammaRamp(device, swapChain, flags, ramp);
 }
 
 void watchGammaRamp()
 {
-    originalMethods = *(void ***)display.d3dDevice;
-    memcpy(patchedMethods, originalMethods, sizeof(patchedMethods));
-    patchedMethods[SET_GAMMA_RAMP_SLOT] = (void *)recordSetGammaRamp;
-    *(void ***)display.d3dDevice = patchedMethods;
+    hookDeviceMethods();
+    realSetGammaRamp = (SetGammaRampFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::SetGammaRamp),
+                                                           (void *)recordSetGammaRamp);
     gammaCalls.clear();
 }
 
 void unwatchGammaRamp()
 {
-    *(void ***)display.d3dDevice = originalMethods;
+    unhookDeviceMethods();
 }
 
 } // namespace
@@ -64,7 +59,7 @@ TEST(GammaOnDevice, RampOfTheSettingAndTheApplicationsGamma)
         // The slot is the right one: a direct call is recorded.
         D3DGAMMARAMP probe = {};
         display.d3dDevice->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &probe);
-        ASSERT_EQ(gammaCalls.size(), 1u) << "SetGammaRamp is not in slot " << SET_GAMMA_RAMP_SLOT;
+        ASSERT_EQ(gammaCalls.size(), 1u) << "the recorder did not see a direct SetGammaRamp";
         gammaCalls.clear();
 
         grGammaCorrectionValue(c.gamma);

@@ -57,6 +57,25 @@ std::vector<FxU32> renderTargetPixels(int index)
     return pixels;
 }
 
+DWORD deviceRenderState(D3DRENDERSTATETYPE state)
+{
+    DWORD value = 0xDEADBEEF;
+    display.d3dDevice->GetRenderState(state, &value);
+    return value;
+}
+
+DWORD deviceStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state)
+{
+    DWORD value = 0xDEADBEEF;
+    display.d3dDevice->GetTextureStageState(stage, state, &value);
+    return value;
+}
+
+void DeviceTest::TearDown()
+{
+    if (display.d3dDevice) grSstWinClose();
+}
+
 GrVertex vertexAt(float x, float y, float r, float g, float b, float a)
 {
     GrVertex v;

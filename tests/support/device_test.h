@@ -4,6 +4,7 @@
 #ifndef GLIDE2X_TESTS_DEVICE_TEST_H
 #define GLIDE2X_TESTS_DEVICE_TEST_H
 
+#include <d3d9.h>
 #include "glide_test.h"
 #include "glide.h"
 
@@ -24,6 +25,17 @@ std::vector<FxU32> renderTargetPixels(int index);
 
 // Vertices for tests: position and colour, the rest zero, oow 1.
 GrVertex vertexAt(float x, float y, float r = 255, float g = 255, float b = 255, float a = 255);
+
+// Device states as the library left them.
+DWORD deviceRenderState(D3DRENDERSTATETYPE state);
+DWORD deviceStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state);
+
+// A fixture whose tests end with the device closed: a process that exits with
+// a full-screen device open is at times killed by Wine on its way out.
+class DeviceTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+};
 
 // Colours within a few steps per channel (for interpolated values).
 ::testing::AssertionResult colorNear(FxU32 expected, FxU32 got, int tolerance);

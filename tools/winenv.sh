@@ -24,7 +24,20 @@ winenv_template() {
 
 winenv_start() {
     # $1: folder of the run; $2: template prefix; $3: the keeper program.
+    # A machine under heavy load can be slow to bring a desktop up: one more
+    # try on a fresh display and prefix before giving up.
+    local attempt
+    for attempt in 1 2; do
+        winenv_start_once "$@" && return 0
+        echo "winenv: start $attempt failed" >&2
+        winenv_stop
+    done
+    return 1
+}
+
+winenv_start_once() {
     WINENV_DIR="$1"
+    WINENV_DISPLAY=""
     mkdir -p "$WINENV_DIR"
     winenv_template "$2"
     rm -rf "$WINENV_DIR/prefix"
@@ -62,7 +75,7 @@ winenv_start() {
     local tries=0
     until xwininfo -root -tree 2>/dev/null | grep -q '"glide2x desktop keeper"'; do
         tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "winenv: the Wine desktop did not come up" >&2; return 1; }
+        [ $tries -lt 600 ] || { echo "winenv: the Wine desktop did not come up" >&2; return 1; }
         sleep 0.1
     done
 }

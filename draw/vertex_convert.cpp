@@ -90,20 +90,24 @@ FxI32 truncateSaturated(float value)
     return (FxI32)value;
 }
 
+// Of the combine factors, only the LOD fraction counts as using the texture.
 bool textureUsed(const GlideState &s)
 {
     return s.textureActive == 1 &&
-           (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE || s.colorCombineFactor == 5 ||
-            s.alphaCombineOther == GR_COMBINE_OTHER_TEXTURE || s.alphaCombineFactor == 5);
+           (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE ||
+            s.colorCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION ||
+            s.alphaCombineOther == GR_COMBINE_OTHER_TEXTURE ||
+            s.alphaCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION);
 }
 
 bool rhwUsed(const GlideState &s)
 {
     // Texture alpha alone, unblended, needs no perspective.
     return s.textureActive == 1 &&
-           (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE || s.colorCombineFactor == 5 ||
+           (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE ||
+            s.colorCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION ||
             (s.alphaCombineOther == GR_COMBINE_OTHER_TEXTURE && s.alphaBlendEnabled == 1) ||
-            s.alphaCombineFactor == 5);
+            s.alphaCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION);
 }
 
 float screenDepth(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias)

@@ -22,8 +22,9 @@ void replayGlideState()
     grFogMode((GrFogMode_t)s.fogMode);
     grFogColorValue(s.fogColorValue);
     grFogTable(s.fogTable);
-    // joins here: grChromakeyValue(s.chromaKeyValue)
-    // joins here: grChromakeyMode(s.chromaKeyMode)
+    // Both mark the texture tables dirty: the next triangle checks its texture.
+    grChromakeyValue(s.chromaKeyValue);
+    grChromakeyMode(s.chromaKeyMode);
     grConstantColorValue(s.constantColor);
     // The texture invert flags are already restored by the copy, so both
     // combine units pick the texture argument they had.

@@ -71,6 +71,9 @@ const ExportRow EXPORTS[] = {
     {"_grChromakeyValue@4", "i"},
     {"_grChromakeyMode@4", "i"},
     {"_grDisableAllEffects@0", ""},
+    {"_grTexCombine@28", "iiiiiii"},
+    {"_grTexCombineFunction@8", "ii"},
+    {"_guTexCombineFunction@8", "ii"},
 
     // fog
     {"_grFogColorValue@4", "i"},

@@ -137,6 +137,34 @@ TEST(RenderStateWithoutDevice, EachSetterWritesExactlyItsFields)
          },
          {"grDisableAllEffects()", "grAlphaBlendFunction()", "grAlphaTestFunction()", "grChromakeyMode()",
           "grFogMode()", "grDepthBufferMode()"}},
+        {"grTexCombine stores its six values", [] { grTexCombine(GR_TMU0, 1, 2, 3, 4, 5, 6); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 1; s.texCombineRgbFactor = 2; s.texCombineAlphaFunction = 3;
+             s.texCombineAlphaFactor = 4; s.texCombineRgbInvert = 5; s.texCombineAlphaInvert = 6;
+         },
+         {"grTexCombine()"}},
+        {"grTexCombine unit -1 is unit 0", [] { grTexCombine(-1, 9, 8, 7, 6, 1, 0); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 9; s.texCombineRgbFactor = 8; s.texCombineAlphaFunction = 7;
+             s.texCombineAlphaFactor = 6; s.texCombineRgbInvert = 1; s.texCombineAlphaInvert = 0;
+         },
+         {"grTexCombine()"}},
+        {"grTexCombine unit 1 stores nothing", [] { grTexCombine(1, 1, 2, 3, 4, 5, 6); }, [](GlideState &) {},
+         {"grTexCombine()"}},
+        {"grTexCombineFunction DECAL on unit 1", [] { grTexCombineFunction(1, GR_TEXTURECOMBINE_DECAL); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 1; s.texCombineRgbFactor = 0; s.texCombineAlphaFunction = 1;
+             s.texCombineAlphaFactor = 0; s.texCombineRgbInvert = 0; s.texCombineAlphaInvert = 0;
+         },
+         {"grTexCombineFunction()", "grTexCombine()"}},
+        {"grTexCombineFunction TRILINEAR_ODD", [] { grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_TRILINEAR_ODD); },
+         [](GlideState &) {}, {"grTexCombineFunction()"}},
+        {"guTexCombineFunction ONE on unit 1", [] { guTexCombineFunction(1, GR_TEXTURECOMBINE_ONE); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 0; s.texCombineRgbFactor = 0; s.texCombineAlphaFunction = 0;
+             s.texCombineAlphaFactor = 0; s.texCombineRgbInvert = 1; s.texCombineAlphaInvert = 1;
+         },
+         {"guTexCombineFunction()", "grTexCombineFunction()", "grTexCombine()"}},
     };
     for (const auto &c : cases) {
         GlideState expected = snapshot();
@@ -174,6 +202,8 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     in.chromaKeyRgb[0] = 1; in.chromaKeyRgb[1] = 2; in.chromaKeyRgb[2] = 3;
     in.chromaKeyMode = 1;
     in.stwHint = 1;
+    in.texCombineRgbFunction = 4; in.texCombineRgbFactor = 8; in.texCombineAlphaFunction = 6;
+    in.texCombineAlphaFactor = 9; in.texCombineRgbInvert = 1; in.texCombineAlphaInvert = 2;
     memcpy(&buffer, &in, sizeof(in));
     display.colorFormat = GR_COLORFORMAT_ARGB;
     textureTablesDirty = 0;
@@ -198,6 +228,7 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
         "grFogMode()", "grFogColorValue()", "grFogTable()", "grChromakeyValue()", "grChromakeyMode()",
         "grConstantColorValue()", "grColorCombine()",
         "grAlphaCombine()", "grAlphaBlendFunction()", "grAlphaTestFunction()", "grAlphaTestReferenceValue()",
+        "grTexCombine()",
     };
     std::vector<std::string> lines = readLogLines();
     size_t next = 0;

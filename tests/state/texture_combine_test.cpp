@@ -169,6 +169,18 @@ TEST_F(TexCombineDevice, OnlyExactTextureArgumentsChange)
     }
 }
 
+TEST_F(TexCombineDevice, LerpRowsThirdArgumentFollowsOnlyTheNextColourCombine)
+{
+    const int LERP_ROW = GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL_ADD_LOCAL;
+    grColorCombine(LERP_ROW, GR_COMBINE_FACTOR_TEXTURE_ALPHA, GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+    ASSERT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(TEX | D3DTA_ALPHAREPLICATE));
+    grTexCombine(GR_TMU0, 0, 0, 0, 0, 1, 0);
+    EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG1)), hex(TEXC));
+    EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(TEX | D3DTA_ALPHAREPLICATE));
+    grColorCombine(LERP_ROW, GR_COMBINE_FACTOR_TEXTURE_ALPHA, GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+    EXPECT_EQ(hex(deviceStageState(0, D3DTSS_COLORARG0)), hex(TEXC | D3DTA_ALPHAREPLICATE));
+}
+
 TEST_F(TexCombineDevice, ReadsBothArgumentsFirstAndSetsOnlyTheChangedOnesArg1First)
 {
     putArguments({TEX, TEX, TEXC, D3DTA_DIFFUSE});

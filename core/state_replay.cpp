@@ -22,8 +22,9 @@ void replayGlideState()
     grFogMode((GrFogMode_t)s.fogMode);
     grFogColorValue(s.fogColorValue);
     grFogTable(s.fogTable);
-    // joins here: grChromakeyValue(s.chromaKeyValue)
-    // joins here: grChromakeyMode(s.chromaKeyMode)
+    // Both mark the texture tables dirty: the next triangle checks its texture.
+    grChromakeyValue(s.chromaKeyValue);
+    grChromakeyMode(s.chromaKeyMode);
     grConstantColorValue(s.constantColor);
     // The texture invert flags are already restored by the copy, so both
     // combine units pick the texture argument they had.
@@ -34,7 +35,9 @@ void replayGlideState()
     grAlphaBlendFunction(s.blendRgbSource, s.blendRgbDestination, s.blendAlphaSource, s.blendAlphaDestination);
     grAlphaTestFunction(s.alphaTestFunction);
     grAlphaTestReferenceValue(s.alphaTestReference);
-    // joins here: grTexCombine(GR_TMU0, s.texCombineRgbFunction, s.texCombineRgbFactor, s.texCombineAlphaFunction, s.texCombineAlphaFactor, s.texCombineRgbInvert, s.texCombineAlphaInvert)
+    // After both combine units, which have already read the restored flags.
+    grTexCombine(GR_TMU0, s.texCombineRgbFunction, s.texCombineRgbFactor, s.texCombineAlphaFunction,
+                 s.texCombineAlphaFactor, s.texCombineRgbInvert, s.texCombineAlphaInvert);
     // joins here: grTexClampMode(GR_TMU0, s.texClampS, s.texClampT)
     // joins here: grTexFilterMode(GR_TMU0, s.texMinFilter, s.texMagFilter)
     // joins here: grTexNCCTable(GR_TMU0, s.nccTableSelector)

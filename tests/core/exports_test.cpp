@@ -67,6 +67,13 @@ const ExportRow EXPORTS[] = {
     {"_grAlphaControlsITRGBLighting@4", "i"},
     {"_guColorCombineFunction@4", "i"},
     {"_guAlphaSource@4", "i"},
+    {"_grHints@8", "ii"},
+    {"_grChromakeyValue@4", "i"},
+    {"_grChromakeyMode@4", "i"},
+    {"_grDisableAllEffects@0", ""},
+    {"_grTexCombine@28", "iiiiiii"},
+    {"_grTexCombineFunction@8", "ii"},
+    {"_guTexCombineFunction@8", "ii"},
 
     // fog
     {"_grFogColorValue@4", "i"},

@@ -59,6 +59,8 @@ TEST(Snapshot, SetStateCopiesWholeRecordAndReplaysOrigin)
     // The fog colour bytes as the replay works them out from the fog colour
     // value (bytes 92 to 95) in the ARGB order a process starts with.
     in[96] = in[94]; in[97] = in[93]; in[98] = in[92];
+    // The chroma-key bytes likewise from the key's value (bytes 164 to 167).
+    in[168] = in[166]; in[169] = in[165]; in[170] = in[164];
     setState(in);
     memset(out, 0xEE, sizeof(out));
     getState(out);

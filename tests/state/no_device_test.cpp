@@ -8,6 +8,7 @@
 #include "glide_state.h"
 #include "display.h"
 #include "call_log.h"
+#include "texture_state.h"
 
 namespace {
 
@@ -114,6 +115,56 @@ TEST(RenderStateWithoutDevice, EachSetterWritesExactlyItsFields)
          [](GlideState &) {}, {"guColorCombineFunction()", "grColorCombine()"}},
         {"guAlphaSource", [] { guAlphaSource(GR_ALPHASOURCE_TEXTURE_ALPHA); }, [](GlideState &) {},
          {"guAlphaSource()", "grAlphaCombine()"}},
+        {"grHints STW 0x22", [] { grHints(GR_HINT_STWHINT, 0x22); }, [](GlideState &s) { s.stwHint = 1; },
+         {"grHints()"}},
+        {"grHints STW 0x04", [] { grHints(GR_HINT_STWHINT, 0x04); }, [](GlideState &s) { s.stwHint = 0; },
+         {"grHints()"}},
+        {"grHints type 1", [] { grHints(1, 0x02); }, [](GlideState &s) { s.stwHint = 0; }, {"grHints()"}},
+        {"grChromakeyValue in BGRA order", [] { grChromakeyValue(0x11223344); },
+         [](GlideState &s) {
+             s.chromaKeyValue = 0x11223344;
+             s.chromaKeyRgb[0] = 0x33; s.chromaKeyRgb[1] = 0x22; s.chromaKeyRgb[2] = 0x11;
+         },
+         {"grChromakeyValue()"}},
+        {"grChromakeyMode as passed", [] { grChromakeyMode(7); }, [](GlideState &s) { s.chromaKeyMode = 7; },
+         {"grChromakeyMode()"}},
+        // The alpha-test setter only logs without a device.
+        {"grDisableAllEffects", [] { grDisableAllEffects(); },
+         [](GlideState &s) {
+             s.alphaBlendEnabled = 0; s.blendRgbSource = 4; s.blendRgbDestination = 0;
+             s.blendAlphaSource = 4; s.blendAlphaDestination = 0;
+             s.chromaKeyMode = 0; s.fogMode = 0; s.depthBufferMode = 0;
+         },
+         {"grDisableAllEffects()", "grAlphaBlendFunction()", "grAlphaTestFunction()", "grChromakeyMode()",
+          "grFogMode()", "grDepthBufferMode()"}},
+        {"grTexCombine stores its six values", [] { grTexCombine(GR_TMU0, 1, 2, 3, 4, 5, 6); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 1; s.texCombineRgbFactor = 2; s.texCombineAlphaFunction = 3;
+             s.texCombineAlphaFactor = 4; s.texCombineRgbInvert = 5; s.texCombineAlphaInvert = 6;
+         },
+         {"grTexCombine()"}},
+        {"grTexCombine unit -1 is unit 0", [] { grTexCombine(-1, 9, 8, 7, 6, 1, 0); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 9; s.texCombineRgbFactor = 8; s.texCombineAlphaFunction = 7;
+             s.texCombineAlphaFactor = 6; s.texCombineRgbInvert = 1; s.texCombineAlphaInvert = 0;
+         },
+         {"grTexCombine()"}},
+        {"grTexCombine unit 1 stores nothing", [] { grTexCombine(1, 1, 2, 3, 4, 5, 6); }, [](GlideState &) {},
+         {"grTexCombine()"}},
+        {"grTexCombineFunction DECAL on unit 1", [] { grTexCombineFunction(1, GR_TEXTURECOMBINE_DECAL); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 1; s.texCombineRgbFactor = 0; s.texCombineAlphaFunction = 1;
+             s.texCombineAlphaFactor = 0; s.texCombineRgbInvert = 0; s.texCombineAlphaInvert = 0;
+         },
+         {"grTexCombineFunction()", "grTexCombine()"}},
+        {"grTexCombineFunction TRILINEAR_ODD", [] { grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_TRILINEAR_ODD); },
+         [](GlideState &) {}, {"grTexCombineFunction()"}},
+        {"guTexCombineFunction ONE on unit 1", [] { guTexCombineFunction(1, GR_TEXTURECOMBINE_ONE); },
+         [](GlideState &s) {
+             s.texCombineRgbFunction = 0; s.texCombineRgbFactor = 0; s.texCombineAlphaFunction = 0;
+             s.texCombineAlphaFactor = 0; s.texCombineRgbInvert = 1; s.texCombineAlphaInvert = 1;
+         },
+         {"guTexCombineFunction()", "grTexCombineFunction()", "grTexCombine()"}},
     };
     for (const auto &c : cases) {
         GlideState expected = snapshot();
@@ -146,7 +197,16 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     in.alphaBlendEnabled = 0;
     in.blendRgbSource = 1; in.blendRgbDestination = 5; in.blendAlphaSource = 4; in.blendAlphaDestination = 0;
     in.alphaTestFunction = 4; in.alphaTestReference = 0x77;
+    // The key's bytes are computed again from its value; the hint is copied.
+    in.chromaKeyValue = 0x00FF8040;
+    in.chromaKeyRgb[0] = 1; in.chromaKeyRgb[1] = 2; in.chromaKeyRgb[2] = 3;
+    in.chromaKeyMode = 1;
+    in.stwHint = 1;
+    in.texCombineRgbFunction = 4; in.texCombineRgbFactor = 8; in.texCombineAlphaFunction = 6;
+    in.texCombineAlphaFactor = 9; in.texCombineRgbInvert = 1; in.texCombineAlphaInvert = 2;
     memcpy(&buffer, &in, sizeof(in));
+    display.colorFormat = GR_COLORFORMAT_ARGB;
+    textureTablesDirty = 0;
 
     startLog();
     grGlideSetState(&buffer);
@@ -156,15 +216,19 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     GlideState expected = in;
     expected.depthBiasLevel = -250;
     expected.alphaBlendEnabled = 1;
+    expected.chromaKeyRgb[0] = 0xFF; expected.chromaKeyRgb[1] = 0x80; expected.chromaKeyRgb[2] = 0x40;
     GlideState got = snapshot();
     EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << differingBytes(expected, got);
+    EXPECT_EQ(textureTablesDirty, 1) << "the chroma-key steps mark the texture tables";
 
     // Other subsystems add steps between these; ours keep this order.
     const std::vector<std::string> ours = {
         "grGlideSetState()", "grSstOrigin()", "grCullMode()", "grClipWindow()", "grColorMask()",
         "grDepthBufferFunction()", "grDepthMask()", "grDepthBiasLevel()", "grDepthBufferMode()", "grDitherMode()",
-        "grFogMode()", "grFogColorValue()", "grFogTable()", "grConstantColorValue()", "grColorCombine()",
+        "grFogMode()", "grFogColorValue()", "grFogTable()", "grChromakeyValue()", "grChromakeyMode()",
+        "grConstantColorValue()", "grColorCombine()",
         "grAlphaCombine()", "grAlphaBlendFunction()", "grAlphaTestFunction()", "grAlphaTestReferenceValue()",
+        "grTexCombine()",
     };
     std::vector<std::string> lines = readLogLines();
     size_t next = 0;

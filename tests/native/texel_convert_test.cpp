@@ -1,0 +1,334 @@
+// Texel conversion: one table of single texels per format family, read back
+// from the destination bytes (B, G, R, A), then the chroma key, the opaque
+// pass decision and the row, pitch and source bounds of a whole conversion.
+#include <gtest/gtest.h>
+#include <string.h>
+#include <vector>
+#include "texel_convert.h"
+
+namespace {
+
+FxU32 testPalette[256];
+GuNccTable testNcc[2];
+
+void setUpTables()
+{
+    for (int i = 0; i < 256; i++) testPalette[i] = 0xEE000000u | (FxU32)(i * 0x010101);
+    testPalette[7] = 0x00123456;
+    testPalette[9] = 0xAB654321; // its top byte must not reach a texel
+    memset(testNcc, 0, sizeof(testNcc));
+    testNcc[0].yRGB[15] = 200;
+    const FxI16 i1[3] = {-1, 0, 100};
+    memcpy(testNcc[0].iRGB[1], i1, sizeof(i1));
+    const FxI16 i2[3] = {256, 300, -300};
+    memcpy(testNcc[0].iRGB[2], i2, sizeof(i2));
+    testNcc[0].yRGB[1] = 10;
+    const FxI16 q3[3] = {-20, 0, 511};
+    memcpy(testNcc[0].qRGB[3], q3, sizeof(q3));
+    testNcc[1].yRGB[15] = 17; // table 1 tells itself apart by its Y
+}
+
+TexelConversion conversion(GrTextureFormat_t format, const FxU8 *source, size_t size, FxU32 width, FxU32 height,
+                           FxU8 *destination, FxI32 pitch)
+{
+    TexelConversion c;
+    memset(&c, 0, sizeof(c));
+    c.format = format;
+    c.source = source;
+    c.sourceSize = size;
+    c.levelWidth = width;
+    c.levelHeight = height;
+    c.firstRow = 0;
+    c.lastRow = (FxI32)height - 1;
+    c.palette = testPalette;
+    c.nccTable = &testNcc[0];
+    c.destination = destination;
+    c.pitch = pitch;
+    return c;
+}
+
+FxU32 wordAt(const FxU8 *p)
+{
+    return (FxU32)p[0] | ((FxU32)p[1] << 8) | ((FxU32)p[2] << 16) | ((FxU32)p[3] << 24);
+}
+
+// One texel through the whole conversion, its source exactly as long as the
+// format reads.
+FxU32 convertOne(GrTextureFormat_t format, FxU32 value, FxI32 keyMode = 0, FxU32 keyRgb = 0, FxI32 selector = 0)
+{
+    FxU8 source[2] = {(FxU8)value, (FxU8)(value >> 8)};
+    FxU8 out[4] = {0xCD, 0xCD, 0xCD, 0xCD};
+    TexelConversion c = conversion(format, source, texelReadBytes(format), 1, 1, out, 4);
+    c.nccTable = nccTableInUse(testNcc, selector);
+    c.chromaKeyMode = keyMode;
+    c.chromaKeyRgb[0] = (FxU8)(keyRgb >> 16);
+    c.chromaKeyRgb[1] = (FxU8)(keyRgb >> 8);
+    c.chromaKeyRgb[2] = (FxU8)keyRgb;
+    convertTexels(c);
+    return wordAt(out);
+}
+
+struct TexelCase {
+    GrTextureFormat_t format;
+    FxU32 value;
+    FxU32 expected;
+    const char *name;
+};
+
+void checkCases(const TexelCase *cases, size_t count)
+{
+    setUpTables();
+    for (size_t i = 0; i < count; i++) {
+        const TexelCase &c = cases[i];
+        FxU32 got = convertOne(c.format, c.value);
+        EXPECT_EQ(got, c.expected) << c.name << ": format " << c.format << " value 0x" << std::hex << c.value
+                                   << " expected 0x" << c.expected << " got 0x" << got;
+    }
+}
+
+} // namespace
+
+TEST(TexelConvert, DirectColourFormats)
+{
+    static const TexelCase cases[] = {
+        {GR_TEXFMT_RGB_332, 0xFF, 0xFFFFFFFF, "332 white"},
+        {GR_TEXFMT_RGB_332, 0x00, 0xFF000000, "332 black"},
+        {GR_TEXFMT_RGB_332, 0x25, 0xFF242455, "332 low bits"},
+        {GR_TEXFMT_RGB_332, 0x92, 0xFF9292AA, "332 high bits"},
+        {GR_TEXFMT_ARGB_8332, 0x7F25, 0x7F242455, "8332 alpha from the high byte"},
+        {GR_TEXFMT_RGB_565, 0xF800, 0xFFFF0000, "565 red"},
+        {GR_TEXFMT_RGB_565, 0x07E0, 0xFF00FF00, "565 green"},
+        {GR_TEXFMT_RGB_565, 0x001F, 0xFF0000FF, "565 blue"},
+        {GR_TEXFMT_RGB_565, 0x8410, 0xFF848284, "565 top bits"},
+        {GR_TEXFMT_ARGB_1555, 0x7FFF, 0x00FFFFFF, "1555 alpha bit clear"},
+        {GR_TEXFMT_ARGB_1555, 0x8000, 0xFF000000, "1555 alpha bit only"},
+        {GR_TEXFMT_ARGB_1555, 0xFC00, 0xFFFF0000, "1555 red"},
+        {GR_TEXFMT_ARGB_1555, 0xC210, 0xFF848484, "1555 top bits"},
+        {GR_TEXFMT_ARGB_4444, 0x1234, 0x11223344, "4444"},
+        {GR_TEXFMT_ARGB_4444, 0xF0C0, 0xFF00CC00, "4444 zero fields"},
+    };
+    checkCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(TexelConvert, Rgb332ReplicatesEveryField)
+{
+    setUpTables();
+    for (FxU32 t = 0; t < 256; t++) {
+        FxU32 r = t >> 5, g = (t >> 2) & 7, b = t & 3;
+        FxU32 expected = 0xFF000000u | (((r << 5) | (r << 2) | (r >> 1)) << 16) | (((g << 5) | (g << 2) | (g >> 1)) << 8) |
+                         (b * 0x55);
+        ASSERT_EQ(convertOne(GR_TEXFMT_RGB_332, t), expected) << "t = " << t;
+    }
+}
+
+TEST(TexelConvert, IntensityAndAlphaFormats)
+{
+    static const TexelCase cases[] = {
+        {GR_TEXFMT_INTENSITY_8, 0x40, 0xFF404040, "intensity 8"},
+        {GR_TEXFMT_ALPHA_8, 0x40, 0x40404040, "alpha 8"},
+        {GR_TEXFMT_ALPHA_8, 0x00, 0x00000000, "alpha 8 zero"},
+        {GR_TEXFMT_ALPHA_INTENSITY_44, 0x5A, 0x55AAAAAA, "AI44"},
+        {GR_TEXFMT_ALPHA_INTENSITY_44, 0xF0, 0xFF000000, "AI44 alpha only"},
+        {GR_TEXFMT_ALPHA_INTENSITY_88, 0x80FF, 0x80FFFFFF, "AI88"},
+        {GR_TEXFMT_ALPHA_INTENSITY_88, 0x0012, 0x00121212, "AI88 no alpha"},
+    };
+    checkCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(TexelConvert, PaletteFormatsAndEveryOtherFormatValue)
+{
+    static const TexelCase cases[] = {
+        {GR_TEXFMT_P_8, 7, 0xFF123456, "P8"},
+        {GR_TEXFMT_P_8, 9, 0xFF654321, "P8 entry's top byte dropped"},
+        {GR_TEXFMT_P_8, 255, 0xFFFFFFFF, "P8 last entry"},
+        {GR_TEXFMT_AP_88, 0x8007, 0x80123456, "AP88"},
+        {GR_TEXFMT_AP_88, 0x0009, 0x00654321, "AP88 entry's top byte dropped"},
+        {6, 0x8007, 0x80123456, "reserved 6 as AP88"},
+        {7, 0x4009, 0x40654321, "reserved 7 as AP88"},
+        {15, 0x8007, 0x80123456, "15 as AP88"},
+        {-1, 0x8007, 0x80123456, "-1 as AP88"},
+        {0x7FFFFFFF, 0xFF07, 0xFF123456, "largest as AP88"},
+    };
+    checkCases(cases, sizeof(cases) / sizeof(cases[0]));
+    EXPECT_EQ(texelReadBytes(6), 2u);
+    EXPECT_EQ(texelReadBytes(-1), 2u);
+    EXPECT_EQ(texelReadBytes(GR_TEXFMT_P_8), 1u);
+}
+
+TEST(TexelConvert, YiqThroughTheNccTable)
+{
+    static const TexelCase cases[] = {
+        {GR_TEXFMT_YIQ_422, 0xF4, 0xFFC7C8FF, "Y 200, I (-1, 0, 100): blue clamps at 255"},
+        {GR_TEXFMT_YIQ_422, 0xF8, 0xFF0000FF, "I (256, 300, -300) read as (-256, -212, 212): clamps at 0 and 255"},
+        {GR_TEXFMT_YIQ_422, 0xF0, 0xFFC8C8C8, "Y alone"},
+        {GR_TEXFMT_YIQ_422, 0x13, 0xFF000A09, "Q (-20, 0, 511) read as (-20, 0, -1)"},
+        {GR_TEXFMT_YIQ_422, 0x00, 0xFF000000, "zero table"},
+        {GR_TEXFMT_AYIQ_8422, 0x5AF4, 0x5AC7C8FF, "AYIQ alpha from the high byte"},
+    };
+    checkCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(TexelConvert, NccSelectorOtherThanZeroPicksTableOne)
+{
+    setUpTables();
+    static const struct {
+        FxI32 selector;
+        FxU32 expected;
+    } cases[] = {{0, 0xFFC8C8C8}, {1, 0xFF111111}, {2, 0xFF111111}, {-1, 0xFF111111}};
+    for (const auto &c : cases) {
+        FxU32 got = convertOne(GR_TEXFMT_YIQ_422, 0xF0, 0, 0, c.selector);
+        EXPECT_EQ(got, c.expected) << "selector " << c.selector << ": got 0x" << std::hex << got;
+    }
+}
+
+TEST(TexelConvert, ChromaKeyOnlyInModeOne)
+{
+    setUpTables();
+    static const struct {
+        GrTextureFormat_t format;
+        FxU32 value;
+        FxI32 mode;
+        FxU32 key;
+        FxU32 expected;
+        const char *name;
+    } cases[] = {
+        {GR_TEXFMT_RGB_565, 0xF81F, 1, 0xFF00FF, 0x00FF00FF, "keyed"},
+        {GR_TEXFMT_RGB_565, 0xF81F, 0, 0xFF00FF, 0xFFFF00FF, "keying off"},
+        {GR_TEXFMT_RGB_565, 0xF81F, 2, 0xFF00FF, 0xFFFF00FF, "mode 2 is not on"},
+        {GR_TEXFMT_RGB_565, 0xF81F, 1, 0xFF00FE, 0xFFFF00FF, "blue one step off"},
+        {GR_TEXFMT_RGB_565, 0xF81F, 1, 0xFE00FF, 0xFFFF00FF, "red one step off"},
+        {GR_TEXFMT_ARGB_1555, 0x7C00, 1, 0xFF0000, 0x00FF0000, "transparent and keyed"},
+        {GR_TEXFMT_P_8, 7, 1, 0x123456, 0x00123456, "palette colour keyed"},
+    };
+    for (const auto &c : cases) {
+        FxU32 got = convertOne(c.format, c.value, c.mode, c.key);
+        EXPECT_EQ(got, c.expected) << c.name << ": expected 0x" << std::hex << c.expected << " got 0x" << got;
+    }
+}
+
+TEST(TexelConvert, TransparentCountAndOpaquePass)
+{
+    setUpTables();
+    // 16 x 16 ARGB_1555: n texels with the alpha bit clear (grey), one of
+    // them and one opaque texel in the key colour (red).
+    for (FxU32 n : {250u, 251u}) {
+        std::vector<FxU8> source(512), out(1024);
+        for (FxU32 i = 0; i < 256; i++) {
+            FxU32 v = i < n ? 0x4210 : 0xC210;
+            if (i == 0) v = 0x7C00;
+            if (i == 255) v = 0xFC00;
+            source[2 * i] = (FxU8)v;
+            source[2 * i + 1] = (FxU8)(v >> 8);
+        }
+        TexelConversion c = conversion(GR_TEXFMT_ARGB_1555, source.data(), source.size(), 16, 16, out.data(), 64);
+        c.chromaKeyMode = 1;
+        c.chromaKeyRgb[0] = 0xFF;
+        FxU32 count = convertTexels(c);
+        EXPECT_EQ(count, n) << "the key's texels count by their own alpha only";
+        EXPECT_EQ(wordAt(&out[4]), 0x00848484u) << "n = " << n;
+        EXPECT_EQ(needsOpaquePass(count, 16, 16, GR_TEXFMT_ARGB_1555), n == 251) << "n = " << n;
+
+        c.opaquePass = 1;
+        EXPECT_EQ(convertTexels(c), 0u) << "the opaque pass counts nothing";
+        EXPECT_EQ(wordAt(&out[0]), 0x00FF0000u) << "keyed after it was made opaque";
+        EXPECT_EQ(wordAt(&out[4]), 0xFF848484u) << "made opaque";
+        EXPECT_EQ(wordAt(&out[1020]), 0x00FF0000u) << "opaque texel keyed";
+
+        c.opaquePass = 0;
+        c.chromaKeyMode = 0;
+        EXPECT_EQ(convertTexels(c), 0u) << "keying off counts nothing";
+        EXPECT_EQ(wordAt(&out[4]), 0x00848484u) << "stays transparent";
+    }
+}
+
+TEST(TexelConvert, OpaquePassThreshold)
+{
+    static const struct {
+        FxU32 count, width, height;
+        GrTextureFormat_t format;
+        bool expected;
+    } cases[] = {
+        {63, 8, 8, GR_TEXFMT_ARGB_1555, true},       {62, 8, 8, GR_TEXFMT_ARGB_1555, false},
+        {251, 16, 16, GR_TEXFMT_ARGB_4444, true},    {250, 16, 16, GR_TEXFMT_ARGB_4444, false},
+        {256, 16, 16, GR_TEXFMT_ALPHA_8, false},     {49, 50, 1, GR_TEXFMT_RGB_565, false},
+        {64, 16, 16, GR_TEXFMT_ARGB_1555, false},    {1, 1, 1, GR_TEXFMT_P_8, true},
+        {0, 0, 16, GR_TEXFMT_ARGB_1555, false},      {0, 16, 0, GR_TEXFMT_ARGB_1555, false},
+        {65536, 256, 256, 6, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(needsOpaquePass(c.count, c.width, c.height, c.format), c.expected)
+            << c.count << " of " << c.width << " x " << c.height << ", format " << c.format;
+}
+
+TEST(TexelConvert, RowsPitchAndClipping)
+{
+    setUpTables();
+    // 4 x 4 INTENSITY_8, pitch 24 bytes: rows 1 to 2 of a partial download,
+    // then rows -2 to 5 clipped to the level.
+    FxU8 source[32];
+    for (int i = 0; i < 32; i++) source[i] = (FxU8)(0x10 + i);
+    std::vector<FxU8> out(4 * 24, 0xCD);
+    TexelConversion c = conversion(GR_TEXFMT_INTENSITY_8, source, sizeof(source), 4, 4, out.data(), 24);
+    c.firstRow = 1;
+    c.lastRow = 2;
+    convertTexels(c);
+    for (int r = 0; r < 4; r++)
+        for (int b = 0; b < 24; b++) {
+            FxU32 expectedByte = 0xCD;
+            if (r >= 1 && r <= 2 && b < 16) expectedByte = b % 4 == 3 ? 0xFF : 0x10 + (r - 1) * 4 + b / 4;
+            ASSERT_EQ(out[r * 24 + b], expectedByte) << "row " << r << " byte " << b;
+        }
+
+    std::fill(out.begin(), out.end(), 0xCD);
+    c.firstRow = -2;
+    c.lastRow = 5;
+    convertTexels(c);
+    for (int r = 0; r < 4; r++) {
+        EXPECT_EQ(wordAt(&out[r * 24]), 0xFF000000u | (0x010101u * (FxU32)(0x10 + (r + 2) * 4))) << "row " << r;
+        EXPECT_EQ(out[r * 24 + 16], 0xCD) << "past the row's texels at row " << r;
+    }
+
+    std::fill(out.begin(), out.end(), 0xCD);
+    c.firstRow = 3;
+    c.lastRow = 2;
+    convertTexels(c);
+    for (size_t i = 0; i < out.size(); i++) ASSERT_EQ(out[i], 0xCD) << "end before start wrote byte " << i;
+}
+
+TEST(TexelConvert, OneByOneWritesOneTexel)
+{
+    setUpTables();
+    FxU8 source[1] = {0x40};
+    FxU8 out[12];
+    memset(out, 0xCD, sizeof(out));
+    TexelConversion c = conversion(GR_TEXFMT_ALPHA_8, source, 1, 1, 1, out + 4, 4);
+    convertTexels(c);
+    EXPECT_EQ(wordAt(out + 4), 0x40404040u);
+    EXPECT_EQ(wordAt(out), 0xCDCDCDCDu);
+    EXPECT_EQ(wordAt(out + 8), 0xCDCDCDCDu);
+}
+
+TEST(TexelConvert, TexelsPastTheSourceAreTransparentBlack)
+{
+    setUpTables();
+    // A reserved format reads two bytes a texel: a 4 x 1 level at the last
+    // five bytes has two whole texels and one cut in half.
+    FxU8 memory[8] = {0, 0, 0, 0x07, 0x80, 0x09, 0x40, 0x07};
+    FxU8 out[16];
+    memset(out, 0xCD, sizeof(out));
+    TexelConversion c = conversion(7, memory, sizeof(memory), 4, 1, out, 16);
+    c.spanStart = 3;
+    c.chromaKeyMode = 1;
+    c.opaquePass = 1;
+    EXPECT_EQ(convertTexels(c), 0u);
+    EXPECT_EQ(wordAt(out), 0x80123456u);
+    EXPECT_EQ(wordAt(out + 4), 0x40654321u);
+    EXPECT_EQ(wordAt(out + 8), 0u) << "half a texel is not read";
+    EXPECT_EQ(wordAt(out + 12), 0u);
+
+    c.spanStart = -8;
+    c.format = GR_TEXFMT_RGB_565;
+    memset(out, 0xCD, sizeof(out));
+    convertTexels(c);
+    for (int x = 0; x < 4; x++) EXPECT_EQ(wordAt(out + 4 * x), 0u) << "before the source, texel " << x;
+}

@@ -37,10 +37,6 @@ FxU32 texelReadBytes(GrTextureFormat_t format);
 // The NCC table for a selector: table 0 for 0, table 1 for any other value.
 const GuNccTable *nccTableInUse(const GuNccTable tables[2], FxI32 selector);
 
-// One texel value (t, or v with the high byte on top) as 0xAARRGGBB, before
-// the chroma key.
-FxU32 convertTexel(GrTextureFormat_t format, FxU32 value, const FxU32 *palette, const GuNccTable *nccTable);
-
 // Converts the rows and gives the transparent count: texels whose own alpha
 // was 0 while keying was on, outside the opaque pass.
 FxU32 convertTexels(const TexelConversion &c);

@@ -126,12 +126,6 @@ const GuNccTable *nccTableInUse(const GuNccTable tables[2], FxI32 selector)
     return selector == 0 ? &tables[0] : &tables[1];
 }
 
-FxU32 convertTexel(GrTextureFormat_t format, FxU32 value, const FxU32 *palette, const GuNccTable *nccTable)
-{
-    const TexelFormatRow &row = formatRow(format);
-    return row.decode(row.bytesPerTexel == 1 ? value & 0xFF : value & 0xFFFF, palette, nccTable);
-}
-
 FxU32 convertTexels(const TexelConversion &c)
 {
     // joins here: the download locks level 0 of convertedTexture whole with D3DLOCK_DISCARD and passes its bits and pitch.

@@ -332,3 +332,21 @@ TEST(TexelConvert, TexelsPastTheSourceAreTransparentBlack)
     convertTexels(c);
     for (int x = 0; x < 4; x++) EXPECT_EQ(wordAt(out + 4 * x), 0u) << "before the source, texel " << x;
 }
+
+TEST(TexelConvert, PartialDownloadCountsAgainstTheWholeLevel)
+{
+    setUpTables();
+    // Rows 4 to 7 of a 16 x 16 ARGB_4444 level, every texel without alpha.
+    std::vector<FxU8> source(4 * 16 * 2, 0x00), out(16 * 64, 0xCD);
+    TexelConversion c = conversion(GR_TEXFMT_ARGB_4444, source.data(), source.size(), 16, 16, out.data(), 64);
+    c.firstRow = 4;
+    c.lastRow = 7;
+    c.chromaKeyMode = 1;
+    c.chromaKeyRgb[0] = 0xFF;
+    FxU32 count = convertTexels(c);
+    EXPECT_EQ(count, 64u);
+    EXPECT_FALSE(needsOpaquePass(count, 16, 16, GR_TEXFMT_ARGB_4444)) << "64 of 256 texels";
+    EXPECT_EQ(wordAt(&out[4 * 64]), 0u);
+    EXPECT_EQ(wordAt(&out[3 * 64 + 60]), 0xCDCDCDCDu) << "row 3 untouched";
+    EXPECT_EQ(wordAt(&out[8 * 64]), 0xCDCDCDCDu) << "row 8 untouched";
+}

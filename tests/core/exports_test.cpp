@@ -99,6 +99,11 @@ const ExportRow EXPORTS[] = {
     {"_grDrawLine@8", "pp"},
     {"_grAADrawPoint@4", "p"},
     {"_grAADrawLine@8", "pp"},
+    // texture memory
+    {"_grTexMinAddress@4", "i"},
+    {"_grTexMaxAddress@4", "i"},
+    {"_grTexCalcMemRequired@16", "iiii"},
+    {"_grTexTextureMemRequired@8", "ip"},
 };
 
 const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};

@@ -100,6 +100,13 @@ const ExportRow EXPORTS[] = {
     {"_grAADrawPoint@4", "p"},
     {"_grAADrawLine@8", "pp"},
     // texture memory
+    {"_grTexMipMapMode@12", "iii"},
+    {"_grTexFilterMode@12", "iii"},
+    {"_grTexClampMode@12", "iii"},
+    {"_grTexDetailControl@16", "iiif"},
+    {"_grTexLodBiasValue@8", "if"},
+    {"_grTexMultibase@8", "ii"},
+    {"_grTexMultibaseAddress@20", "iiiip"},
     {"_grTexMinAddress@4", "i"},
     {"_grTexMaxAddress@4", "i"},
     {"_grTexCalcMemRequired@16", "iiii"},

@@ -38,8 +38,8 @@ void replayGlideState()
     // After both combine units, which have already read the restored flags.
     grTexCombine(GR_TMU0, s.texCombineRgbFunction, s.texCombineRgbFactor, s.texCombineAlphaFunction,
                  s.texCombineAlphaFactor, s.texCombineRgbInvert, s.texCombineAlphaInvert);
-    // joins here: grTexClampMode(GR_TMU0, s.texClampS, s.texClampT)
-    // joins here: grTexFilterMode(GR_TMU0, s.texMinFilter, s.texMagFilter)
+    grTexClampMode(GR_TMU0, s.texClampS, s.texClampT);
+    grTexFilterMode(GR_TMU0, s.texMinFilter, s.texMagFilter);
     // joins here: grTexNCCTable(GR_TMU0, s.nccTableSelector)
     // The snapshot may name a texture whose record is gone (a memory reset
     // or a reopen since) or an address outside texture memory: then the

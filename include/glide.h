@@ -792,7 +792,7 @@ void   FX_CALL grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minFilterMo
                                GrTextureFilterMode_t magFilterMode);
 void   FX_CALL grTexClampMode(GrChipID_t tmu, GrTextureClampMode_t sClampMode,
                               GrTextureClampMode_t tClampMode);
-void   FX_CALL grTexDetailControl(GrChipID_t tmu, FxU32 a, FxU32 b, FxU32 c);
+void   FX_CALL grTexDetailControl(GrChipID_t tmu, int lodBias, FxU8 detailScale, float detailMax);
 void   FX_CALL grTexLodBiasValue(GrChipID_t tmu, float bias);
 void   FX_CALL grTexMultibase(GrChipID_t tmu, FxBool enable);
 void   FX_CALL grTexMultibaseAddress(GrChipID_t tmu, FxU32 range, FxU32 startAddress,

@@ -99,6 +99,18 @@ const ExportRow EXPORTS[] = {
     {"_grDrawLine@8", "pp"},
     {"_grAADrawPoint@4", "p"},
     {"_grAADrawLine@8", "pp"},
+    // texture memory
+    {"_grTexMipMapMode@12", "iii"},
+    {"_grTexFilterMode@12", "iii"},
+    {"_grTexClampMode@12", "iii"},
+    {"_grTexDetailControl@16", "iiif"},
+    {"_grTexLodBiasValue@8", "if"},
+    {"_grTexMultibase@8", "ii"},
+    {"_grTexMultibaseAddress@20", "iiiip"},
+    {"_grTexMinAddress@4", "i"},
+    {"_grTexMaxAddress@4", "i"},
+    {"_grTexCalcMemRequired@16", "iiii"},
+    {"_grTexTextureMemRequired@8", "ip"},
 };
 
 const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};

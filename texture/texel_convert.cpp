@@ -128,7 +128,6 @@ const GuNccTable *nccTableInUse(const GuNccTable tables[2], FxI32 selector)
 
 FxU32 convertTexels(const TexelConversion &c)
 {
-    // joins here: the download locks level 0 of convertedTexture whole with D3DLOCK_DISCARD and passes its bits and pitch.
     const TexelFormatRow &row = formatRow(c.format);
     const long long bytes = row.bytesPerTexel;
     const long long size = (long long)c.sourceSize;
@@ -164,11 +163,9 @@ FxU32 convertTexels(const TexelConversion &c)
             out[4 * x + 3] = (FxU8)(word >> 24);
         }
     }
-    // joins here: the download unlocks level 0 of convertedTexture.
     return transparent;
 }
 
-// joins here: on true the download sets forceOpaquePass, calls grTexDownloadMipMapLevelPartial again with end as it left it, then clears forceOpaquePass.
 bool needsOpaquePass(FxU32 transparentCount, FxU32 levelWidth, FxU32 levelHeight, GrTextureFormat_t format)
 {
     // A level without texels has no share to compare.

@@ -111,6 +111,9 @@ const ExportRow EXPORTS[] = {
     {"_grTexMaxAddress@4", "i"},
     {"_grTexCalcMemRequired@16", "iiii"},
     {"_grTexTextureMemRequired@8", "ip"},
+    {"_grTexDownloadMipMapLevelPartial@40", "iiiiiiipii"},
+    {"_grTexDownloadMipMapLevel@32", "iiiiiiip"},
+    {"_grTexDownloadMipMap@16", "iiip"},
 };
 
 const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};

@@ -134,6 +134,25 @@ TEST_F(TextureDownload, ALargerLevelMakesTheTextureAnew)
     EXPECT_EQ(texel(r, 255, 255), 0xFFFF0000u);
 }
 
+TEST_F(TextureDownload, TheTextureIsMadeAnewWhenItsOwnSizeDiffersFromTheLevel)
+{
+    ASSERT_TRUE(openGlide());
+    std::vector<FxU16> small = filled(16 * 16, 0x83E0), large = filled(32 * 32, 0xF800);
+    download(0x1000, GR_LOD_16, GR_LOD_32, GR_TEXFMT_RGB_565, small.data());
+    TextureRecord *r = textureRecordTable[0x1000];
+    ASSERT_TRUE(r && r->convertedTexture);
+    // The utility allocator may describe another level than the texture holds.
+    r->levelWidth = r->levelHeight = 32;
+    r->lodHeld = GR_LOD_32;
+    download(0x1000, GR_LOD_32, GR_LOD_32, GR_TEXFMT_RGB_565, large.data());
+    ASSERT_EQ(textureRecordTable[0x1000], r);
+    ASSERT_TRUE(r->convertedTexture);
+    D3DSURFACE_DESC desc = textureSize(r);
+    EXPECT_EQ(desc.Width, 32u);
+    EXPECT_EQ(desc.Height, 32u);
+    EXPECT_EQ(texel(r, 31, 31), 0xFFFF0000u);
+}
+
 TEST_F(TextureDownload, AnotherFormatMakesTheTextureAnewAndDeletesTheRecordsItCovers)
 {
     ASSERT_TRUE(openGlide());
@@ -210,6 +229,24 @@ TEST_F(TextureDownload, RowsOutsideTheLevelAndAddressesAtTheEndStayInside)
     EXPECT_EQ(textureMemory[0x7FFFFE], 0x55);
     EXPECT_EQ(texel(r, 0, 0), 0u);
     EXPECT_EQ(texel(r, 255, 255), 0u);
+}
+
+TEST_F(TextureDownload, ALevelWithoutRowsGetsAOneTexelTextureAndNoTexels)
+{
+    ASSERT_TRUE(openGlide());
+    const FxU8 data[4] = {0x11, 0x22, 0x33, 0x44};
+    textureMemory[0xA000] = 0xEE;
+    download(0xA000, GR_LOD_1, GR_LOD_1, GR_TEXFMT_RGB_332, data, GR_ASPECT_8x1);
+    const TextureRecord *r = textureRecordTable[0xA000];
+    ASSERT_TRUE(r && r->convertedTexture);
+    EXPECT_EQ(r->levelWidth, 1u);
+    EXPECT_EQ(r->levelHeight, 0u);
+    EXPECT_EQ(r->convertedSize, 0u);
+    D3DSURFACE_DESC desc = textureSize(r);
+    EXPECT_EQ(desc.Width, 1u);
+    EXPECT_EQ(desc.Height, 1u);
+    EXPECT_EQ(texel(r, 0, 0), 0u);
+    EXPECT_EQ(textureMemory[0xA000], 0xEE);
 }
 
 TEST_F(TextureDownload, TheOpaquePassRunsForANearlyTransparentKeyedLevel)
@@ -307,4 +344,23 @@ TEST(TextureDownloadWithoutDevice, StoresNothing)
         EXPECT_EQ(textureRecordTable[a], nullptr) << std::hex << a;
         EXPECT_EQ(textureMemory[a], 0) << std::hex << a;
     }
+}
+
+TEST(TextureDownloadLog, TheWrappersLogAndCallThePartialDownload)
+{
+    prepareLogFolder();
+    HMODULE dll = loadGlide(true);
+    typedef void(__stdcall * Level)(GrChipID_t, FxU32, GrLOD_t, GrLOD_t, GrAspectRatio_t, GrTextureFormat_t, FxU32,
+                                    const void *);
+    typedef void(__stdcall * Mipmap)(GrChipID_t, FxU32, FxU32, const GrTexInfo *);
+    Level level = glideFunction<Level>(dll, "_grTexDownloadMipMapLevel@32");
+    Mipmap mipmap = glideFunction<Mipmap>(dll, "_grTexDownloadMipMap@16");
+    ASSERT_TRUE(level && mipmap);
+    const GrTexInfo info = {GR_LOD_16, GR_LOD_16, GR_ASPECT_1x1, GR_TEXFMT_RGB_565, NULL};
+    level(1, 0, GR_LOD_16, GR_LOD_16, GR_ASPECT_1x1, GR_TEXFMT_RGB_565, 3, NULL);
+    mipmap(1, 0, 3, &info);
+    EXPECT_EQ(readLogLines(), (std::vector<std::string>{"grTexDownloadMipMapLevel()",
+                                                         "grTexDownloadMipMapLevelPartial()", "grTexDownloadMipMap()",
+                                                         "grTexDownloadMipMapLevelPartial()"}));
+    FreeLibrary(dll);
 }

@@ -111,6 +111,11 @@ const ExportRow EXPORTS[] = {
     {"_grTexMaxAddress@4", "i"},
     {"_grTexCalcMemRequired@16", "iiii"},
     {"_grTexTextureMemRequired@8", "ip"},
+    // texture files and inert utility entry points
+    {"_gu3dfGetInfo@8", "pp"},
+    {"_gu3dfLoad@8", "pp"},
+    {"_guEndianSwapBytes@4", "i"},
+    {"_guEndianSwapWords@4", "i"},
 };
 
 const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};

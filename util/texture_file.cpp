@@ -71,7 +71,7 @@ extern "C" FxBool FX_CALL gu3dfLoad(const char *filename, Gu3dfInfo *info)
         // A caller's buffer is sized by mem_required: bytes after the levels stay out.
         count = result.mem_required;
     }
-    memcpy(result.data, texels.data(), count);
+    if (count) memcpy(result.data, texels.data(), count);
     *info = result;
     return FXTRUE;
 }

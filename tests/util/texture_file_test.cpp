@@ -214,3 +214,18 @@ TEST(TextureFile, BadFilesFailAndLeaveTheInfoAlone)
     DeleteFileA(good.c_str());
     FreeLibrary(r.dll);
 }
+
+TEST(TextureFile, ByteOrderExchangesLogThemselves)
+{
+    prepareLogFolder();
+    HMODULE dll = loadGlide(true);
+    typedef FxU32(__stdcall *Swap)(FxU32);
+    Swap bytes = glideFunction<Swap>(dll, "_guEndianSwapBytes@4");
+    Swap words = glideFunction<Swap>(dll, "_guEndianSwapWords@4");
+    ASSERT_TRUE(bytes && words);
+    removeLog();
+    EXPECT_EQ(0x3412u, bytes(0x1234) & 0xffff);
+    EXPECT_EQ(0x5678abcdu, words(0xabcd5678));
+    EXPECT_EQ(readLogLines(), (std::vector<std::string>{"guEndianSwapBytes()", "guEndianSwapWords()"}));
+    FreeLibrary(dll);
+}

@@ -140,6 +140,11 @@ const ExportRow EXPORTS[] = {
     {"_pciSetMTRR@16", "iiii"},
     {"_pciSetPassThroughBase@4", "i"},
     {"_pciUnmapPhysical@8", "ii"},
+    // texture files and inert utility entry points
+    {"_gu3dfGetInfo@8", "pp"},
+    {"_gu3dfLoad@8", "pp"},
+    {"_guEndianSwapBytes@4", "i"},
+    {"_guEndianSwapWords@4", "i"},
 };
 
 const char *const FLOAT_RESULTS[] = {"_guFogTableIndexToW@4"};

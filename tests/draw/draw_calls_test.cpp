@@ -19,14 +19,9 @@ struct DrawCall {
 };
 
 std::vector<DrawCall> drawCalls;
-int stateSets;
 
 typedef HRESULT(__stdcall *DrawUp)(IDirect3DDevice9 *, D3DPRIMITIVETYPE, UINT, const void *, UINT);
-typedef HRESULT(__stdcall *SetState)(IDirect3DDevice9 *, D3DRENDERSTATETYPE, DWORD);
-typedef HRESULT(__stdcall *SetStageState)(IDirect3DDevice9 *, DWORD, D3DTEXTURESTAGESTATETYPE, DWORD);
 DrawUp realDrawUp;
-SetState realSetState;
-SetStageState realSetStageState;
 
 HRESULT __stdcall recordDrawUp(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT primitives, const void *data,
                                UINT stride)
@@ -41,30 +36,13 @@ HRESULT __stdcall recordDrawUp(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, 
     return realDrawUp(device, type, primitives, data, stride);
 }
 
-HRESULT __stdcall countSetState(IDirect3DDevice9 *device, D3DRENDERSTATETYPE state, DWORD value)
-{
-    stateSets++;
-    return realSetState(device, state, value);
-}
-
-HRESULT __stdcall countSetStageState(IDirect3DDevice9 *device, DWORD stage, D3DTEXTURESTAGESTATETYPE state,
-                                     DWORD value)
-{
-    stateSets++;
-    return realSetStageState(device, stage, state, value);
-}
-
 void installRecorders()
 {
     hookDeviceMethods();
     realDrawUp = (DrawUp)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::DrawPrimitiveUP),
                                              (void *)recordDrawUp);
-    realSetState = (SetState)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::SetRenderState),
-                                                 (void *)countSetState);
-    realSetStageState = (SetStageState)replaceDeviceMethod(
-        deviceMethodSlot(&IDirect3DDevice9::SetTextureStageState), (void *)countSetStageState);
+    countDeviceStateSets();
     drawCalls.clear();
-    stateSets = 0;
 }
 
 void removeRecorders()
@@ -190,16 +168,16 @@ TEST_F(DrawCalls, RepeatedTrianglesSetNoStateAgain)
     GrVertex a = vertexAt(10, 10), b = vertexAt(30, 10), c = vertexAt(10, 30);
     grDrawTriangle(&a, &b, &c);
     grDrawTriangle(&a, &b, &c);
-    EXPECT_EQ(stateSets, 0) << "plain triangles only read the emulation's states";
+    EXPECT_EQ(deviceStateSets, 0) << "plain triangles only read the emulation's states";
     EXPECT_EQ(drawCalls.size(), 2u);
 
     glideState.textureActive = 1;
     glideState.colorCombineOther = GR_COMBINE_OTHER_TEXTURE;
     glideState.chromaKeyMode = GR_CHROMAKEY_ENABLE;
     grDrawTriangle(&a, &b, &c);
-    EXPECT_GT(stateSets, 0) << "the first keyed triangle sets the emulation";
-    stateSets = 0;
+    EXPECT_GT(deviceStateSets, 0) << "the first keyed triangle sets the emulation";
+    deviceStateSets = 0;
     grDrawTriangle(&a, &b, &c);
-    EXPECT_EQ(stateSets, 0) << "the second keyed triangle finds every state in place";
+    EXPECT_EQ(deviceStateSets, 0) << "the second keyed triangle finds every state in place";
     EXPECT_EQ(drawCalls.size(), 4u);
 }

@@ -11,45 +11,11 @@
 
 namespace {
 
-void startLog()
-{
-    prepareLogFolder();
-    callLogEnabled = 1;
-}
-
-std::vector<std::string> stopLog()
-{
-    callLogEnabled = 0;
-    return readLogLines();
-}
-
-typedef HRESULT(__stdcall *SetState)(IDirect3DDevice9 *, D3DRENDERSTATETYPE, DWORD);
-typedef HRESULT(__stdcall *SetStageState)(IDirect3DDevice9 *, DWORD, D3DTEXTURESTAGESTATETYPE, DWORD);
-SetState realSetState;
-SetStageState realSetStageState;
-int stateSets;
-
-HRESULT __stdcall countSetState(IDirect3DDevice9 *device, D3DRENDERSTATETYPE state, DWORD value)
-{
-    stateSets++;
-    return realSetState(device, state, value);
-}
-
-HRESULT __stdcall countSetStageState(IDirect3DDevice9 *device, DWORD stage, D3DTEXTURESTAGESTATETYPE state,
-                                     DWORD value)
-{
-    stateSets++;
-    return realSetStageState(device, stage, state, value);
-}
 
 void countStateSets()
 {
     hookDeviceMethods();
-    realSetState = (SetState)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::SetRenderState),
-                                                 (void *)countSetState);
-    realSetStageState = (SetStageState)replaceDeviceMethod(
-        deviceMethodSlot(&IDirect3DDevice9::SetTextureStageState), (void *)countSetStageState);
-    stateSets = 0;
+    countDeviceStateSets();
 }
 
 struct HintsChromakeyDevice : DeviceTest {
@@ -78,9 +44,9 @@ TEST(ChromakeySetters, ValueReadInEachColourFormat)
     for (const auto &c : cases) {
         display.colorFormat = c.format;
         textureTablesDirty = 0;
-        startLog();
+        startCallLog();
         grChromakeyValue(c.value);
-        EXPECT_EQ(stopLog(), std::vector<std::string>{"grChromakeyValue()"}) << c.name;
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{"grChromakeyValue()"}) << c.name;
         EXPECT_EQ(glideState.chromaKeyValue, c.value) << c.name << ": the value is kept as passed";
         const FxU8 *rgb = glideState.chromaKeyRgb;
         EXPECT_TRUE(rgb[0] == c.r && rgb[1] == c.g && rgb[2] == c.b)
@@ -95,9 +61,9 @@ TEST(ChromakeySetters, ModeKeptAsPassedAndEveryCallMarksTheTables)
     ASSERT_EQ(display.d3dDevice, nullptr);
     for (GrChromakeyMode_t mode : {GR_CHROMAKEY_ENABLE, GR_CHROMAKEY_ENABLE, GR_CHROMAKEY_DISABLE, 7, -1}) {
         textureTablesDirty = 0;
-        startLog();
+        startCallLog();
         grChromakeyMode(mode);
-        EXPECT_EQ(stopLog(), std::vector<std::string>{"grChromakeyMode()"}) << "mode " << mode;
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{"grChromakeyMode()"}) << "mode " << mode;
         EXPECT_EQ(glideState.chromaKeyMode, mode);
         EXPECT_EQ(textureTablesDirty, 1) << "mode " << mode << ", also when it was already set";
     }
@@ -115,7 +81,7 @@ TEST_F(HintsChromakeyDevice, SettersLeaveTheDeviceAloneAndReadTheOpensFormat)
     grHints(GR_HINT_STWHINT, 0x08);
     grChromakeyValue(0x00FF0000);
     grChromakeyMode(GR_CHROMAKEY_ENABLE);
-    EXPECT_EQ(stateSets, 0);
+    EXPECT_EQ(deviceStateSets, 0);
     EXPECT_EQ(glideState.stwHint, 1);
     const FxU8 *rgb = glideState.chromaKeyRgb;
     EXPECT_TRUE(rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0xFF) << "ABGR puts byte 2 in blue";
@@ -147,11 +113,11 @@ TEST_F(HintsChromakeyDevice, DisableAllEffectsThroughFiveSettersAndNothingElse)
     ASSERT_EQ(drawnPixel(30, 30), 0u) << "the effects should reject the triangle before the reset";
 
     textureTablesDirty = 0;
-    startLog();
+    startCallLog();
     grDisableAllEffects();
     std::vector<std::string> expected = {"grDisableAllEffects()", "grAlphaBlendFunction()", "grAlphaTestFunction()",
                                          "grChromakeyMode()",     "grFogMode()",            "grDepthBufferMode()"};
-    EXPECT_EQ(stopLog(), expected);
+    EXPECT_EQ(stopCallLog(), expected);
 
     const struct { D3DRENDERSTATETYPE state; DWORD value; const char *name; } states[] = {
         {D3DRS_ALPHABLENDENABLE, FALSE, "blending"}, {D3DRS_SRCBLEND, D3DBLEND_ONE, "source factor"},

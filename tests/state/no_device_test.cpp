@@ -3,7 +3,7 @@
 // null, so a touch would crash the test).
 #include <math.h>
 #include <functional>
-#include "glide_test.h"
+#include "device_test.h"
 #include "glide.h"
 #include "glide_state.h"
 #include "display.h"
@@ -40,12 +40,6 @@ std::string differingBytes(const GlideState &expected, const GlideState &got)
             text += item;
         }
     return text;
-}
-
-void startLog()
-{
-    prepareLogFolder();
-    callLogEnabled = 1;
 }
 
 } // namespace
@@ -169,7 +163,7 @@ TEST(RenderStateWithoutDevice, EachSetterWritesExactlyItsFields)
     for (const auto &c : cases) {
         GlideState expected = snapshot();
         c.expect(expected);
-        startLog();
+        startCallLog();
         c.call();
         callLogEnabled = 0;
         GlideState got = snapshot();
@@ -208,7 +202,7 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     display.colorFormat = GR_COLORFORMAT_ARGB;
     textureTablesDirty = 0;
 
-    startLog();
+    startCallLog();
     grGlideSetState(&buffer);
     callLogEnabled = 0;
 

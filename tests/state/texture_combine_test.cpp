@@ -97,18 +97,6 @@ struct TexCombineDevice : DeviceTest {
     }
 };
 
-void startLog()
-{
-    prepareLogFolder();
-    callLogEnabled = 1;
-}
-
-std::vector<std::string> stopLog()
-{
-    callLogEnabled = 0;
-    return readLogLines();
-}
-
 std::string storedTexCombine()
 {
     const GlideState &s = glideState;
@@ -199,9 +187,9 @@ TEST_F(TexCombineDevice, UnitsAboveZeroAreIgnoredANegativeUnitIsZero)
     putArguments({TEX, TEX, TEX, TEX});
     GrState before;
     grGlideGetState(&before);
-    startLog();
+    startCallLog();
     grTexCombine(1, 5, 6, 7, 8, 1, 1);
-    EXPECT_EQ(stopLog(), std::vector<std::string>{"grTexCombine()"});
+    EXPECT_EQ(stopCallLog(), std::vector<std::string>{"grTexCombine()"});
     GrState after;
     grGlideGetState(&after);
     EXPECT_EQ(memcmp(&before, &after, sizeof(GlideState)), 0) << "unit 1 stored something";
@@ -217,21 +205,21 @@ TEST_F(TexCombineDevice, FunctionTablesCallTheUnitZeroWhateverUnitIsNamed)
     grColorCombine(SO, GR_COMBINE_FACTOR_LOCAL, GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
     grAlphaCombine(SO, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, 0);
 
-    startLog();
+    startCallLog();
     grTexCombineFunction(GR_TMU0, GR_TEXTURECOMBINE_ONE);
-    EXPECT_EQ(stopLog(), (std::vector<std::string>{"grTexCombineFunction()", "grTexCombine()"}));
+    EXPECT_EQ(stopCallLog(), (std::vector<std::string>{"grTexCombineFunction()", "grTexCombine()"}));
     EXPECT_EQ(deviceArguments(), arguments({D3DTA_DIFFUSE, TEXC, TEXC, D3DTA_TFACTOR})) << "ONE complements both";
     EXPECT_EQ(storedTexCombine(), "0 0 0 0 1 1");
 
-    startLog();
+    startCallLog();
     grTexCombineFunction(1, GR_TEXTURECOMBINE_DECAL);
-    EXPECT_EQ(stopLog(), (std::vector<std::string>{"grTexCombineFunction()", "grTexCombine()"}));
+    EXPECT_EQ(stopCallLog(), (std::vector<std::string>{"grTexCombineFunction()", "grTexCombine()"}));
     EXPECT_EQ(deviceArguments(), arguments({D3DTA_DIFFUSE, TEX, TEX, D3DTA_TFACTOR}));
     EXPECT_EQ(storedTexCombine(), "1 0 1 0 0 0");
 
-    startLog();
+    startCallLog();
     guTexCombineFunction(1, GR_TEXTURECOMBINE_MULTIPLY);
-    EXPECT_EQ(stopLog(),
+    EXPECT_EQ(stopCallLog(),
               (std::vector<std::string>{"guTexCombineFunction()", "grTexCombineFunction()", "grTexCombine()"}));
     EXPECT_EQ(storedTexCombine(), "3 1 3 1 0 0");
 
@@ -240,9 +228,9 @@ TEST_F(TexCombineDevice, FunctionTablesCallTheUnitZeroWhateverUnitIsNamed)
     for (GrTextureCombineFnc_t function : {GR_TEXTURECOMBINE_DETAIL, GR_TEXTURECOMBINE_DETAIL_OTHER,
                                            GR_TEXTURECOMBINE_TRILINEAR_ODD, GR_TEXTURECOMBINE_TRILINEAR_EVEN, 11,
                                            -1, (GrTextureCombineFnc_t)0x80000000}) {
-        startLog();
+        startCallLog();
         grTexCombineFunction(GR_TMU0, function);
-        EXPECT_EQ(stopLog(), std::vector<std::string>{"grTexCombineFunction()"}) << "function " << function;
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{"grTexCombineFunction()"}) << "function " << function;
         EXPECT_EQ(storedTexCombine(), "3 1 3 1 0 0") << "function " << function;
         EXPECT_EQ(deviceArguments(), arguments({TEXC, TEXC, TEXC, TEXC})) << "function " << function;
     }
@@ -270,9 +258,9 @@ TEST_F(TexCombineDevice, RestoredSnapshotFlipsAfterTheCombineUnits)
     s->texCombineRgbInvert = 1;
     s->texCombineAlphaInvert = 0;
     putArguments({TEXC, TEXC, TEXC, TEXC});
-    startLog();
+    startCallLog();
     grGlideSetState(&buffer);
-    std::vector<std::string> lines = stopLog();
+    std::vector<std::string> lines = stopCallLog();
     EXPECT_EQ(deviceArguments(), arguments({D3DTA_DIFFUSE, TEXC, TEX, D3DTA_TFACTOR}));
     EXPECT_EQ(storedTexCombine(), "4 8 6 9 1 0");
     auto at = [&](const char *name) { return std::find(lines.begin(), lines.end(), name) - lines.begin(); };

@@ -24,4 +24,9 @@ void hookDeviceMethods();
 void *replaceDeviceMethod(int slot, void *replacement);
 void unhookDeviceMethods();
 
+// After hookDeviceMethods: every SetRenderState and SetTextureStageState is
+// counted in deviceStateSets (reset to 0 here) and passed on.
+void countDeviceStateSets();
+extern int deviceStateSets;
+
 #endif

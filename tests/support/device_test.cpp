@@ -1,6 +1,7 @@
 #include "device_test.h"
 #include "display.h"
 #include "glide_state.h"
+#include "call_log.h"
 
 bool openGlide(GrScreenResolution_t resolution, GrOriginLocation_t origin, GrColorFormat_t format)
 {
@@ -55,6 +56,18 @@ std::vector<FxU32> renderTargetPixels(int index)
     }
     display.renderTargets[index]->UnlockRect();
     return pixels;
+}
+
+void startCallLog()
+{
+    prepareLogFolder();
+    callLogEnabled = 1;
+}
+
+std::vector<std::string> stopCallLog()
+{
+    callLogEnabled = 0;
+    return readLogLines();
 }
 
 DWORD deviceRenderState(D3DRENDERSTATETYPE state)

@@ -26,6 +26,10 @@ std::vector<FxU32> renderTargetPixels(int index);
 // Vertices for tests: position and colour, the rest zero, oow 1.
 GrVertex vertexAt(float x, float y, float r = 255, float g = 255, float b = 255, float a = 255);
 
+// The call log of the library's own records, switched on and off in-process.
+void startCallLog();
+std::vector<std::string> stopCallLog();
+
 // Device states as the library left them.
 DWORD deviceRenderState(D3DRENDERSTATETYPE state);
 DWORD deviceStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state);

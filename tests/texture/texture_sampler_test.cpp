@@ -151,18 +151,6 @@ HRESULT __stdcall recordSetSampler(IDirect3DDevice9 *device, DWORD sampler, D3DS
     return realSetSampler(device, sampler, state, value);
 }
 
-void startLog()
-{
-    prepareLogFolder();
-    callLogEnabled = 1;
-}
-
-std::vector<std::string> stopLog()
-{
-    callLogEnabled = 0;
-    return readLogLines();
-}
-
 } // namespace
 
 TEST_F(SamplerDevice, TheOpenLeavesClampedPointSamplingWithoutMipmaps)
@@ -210,9 +198,9 @@ TEST_F(SamplerDevice, ARestoredSnapshotPutsItsSamplerStatesBackAfterTheTextureCo
     s->texMinFilter = 1;
     s->texMagFilter = 0;
     putSampler(UNTOUCHED);
-    startLog();
+    startCallLog();
     grGlideSetState(&buffer);
-    std::vector<std::string> lines = stopLog();
+    std::vector<std::string> lines = stopCallLog();
     // The replay makes no mipmap call: the mip filter stays.
     EXPECT_EQ(text(deviceSampler()), text({W, C, L, P, P}));
     GlideState got = snapshot();
@@ -252,9 +240,9 @@ TEST(SamplerWithoutDevice, TheSettersStoreTheirFieldsAndLogTheirNames)
     for (const auto &c : cases) {
         GlideState expected = snapshot();
         c.stores(expected);
-        startLog();
+        startCallLog();
         c.call();
-        EXPECT_EQ(stopLog(), std::vector<std::string>{c.name}) << c.name;
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{c.name}) << c.name;
         GlideState got = snapshot();
         EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingBytes(expected, got);
         ASSERT_EQ(display.d3dDevice, nullptr);

@@ -12,34 +12,12 @@
 
 namespace {
 
-GlideState snapshot()
-{
-    GrState buffer;
-    grGlideGetState(&buffer);
-    GlideState s;
-    memcpy(&s, &buffer, sizeof(s));
-    return s;
-}
-
 // A record with no zero byte, so that writes of zero show too.
 void fillRecord()
 {
     GrState buffer;
     memset(&buffer, 0x5A, sizeof(buffer));
     grGlideSetState(&buffer);
-}
-
-std::string differingBytes(const GlideState &expected, const GlideState &got)
-{
-    const unsigned char *e = (const unsigned char *)&expected, *g = (const unsigned char *)&got;
-    std::string text;
-    char item[48];
-    for (size_t i = 0; i < sizeof(GlideState); i++)
-        if (e[i] != g[i]) {
-            snprintf(item, sizeof(item), " [%u] expected %02X got %02X", (unsigned)i, e[i], g[i]);
-            text += item;
-        }
-    return text;
 }
 
 } // namespace
@@ -161,13 +139,13 @@ TEST(RenderStateWithoutDevice, EachSetterWritesExactlyItsFields)
          {"guTexCombineFunction()", "grTexCombineFunction()", "grTexCombine()"}},
     };
     for (const auto &c : cases) {
-        GlideState expected = snapshot();
+        GlideState expected = stateSnapshot();
         c.expect(expected);
         startCallLog();
         c.call();
         callLogEnabled = 0;
-        GlideState got = snapshot();
-        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingBytes(expected, got);
+        GlideState got = stateSnapshot();
+        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingStateBytes(expected, got);
         EXPECT_EQ(readLogLines(), std::vector<std::string>(c.log.begin(), c.log.end())) << c.name;
         ASSERT_EQ(display.d3dDevice, nullptr);
     }
@@ -211,8 +189,8 @@ TEST(RenderStateWithoutDevice, ReplayStoresTheSnapshotAndCallsTheSettersInOrder)
     expected.depthBiasLevel = -250;
     expected.alphaBlendEnabled = 1;
     expected.chromaKeyRgb[0] = 0xFF; expected.chromaKeyRgb[1] = 0x80; expected.chromaKeyRgb[2] = 0x40;
-    GlideState got = snapshot();
-    EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << differingBytes(expected, got);
+    GlideState got = stateSnapshot();
+    EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << differingStateBytes(expected, got);
     EXPECT_EQ(textureTablesDirty, 1) << "the chroma-key steps mark the texture tables";
 
     // Other subsystems add steps between these; ours keep this order.

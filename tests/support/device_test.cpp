@@ -58,6 +58,28 @@ std::vector<FxU32> renderTargetPixels(int index)
     return pixels;
 }
 
+GlideState stateSnapshot()
+{
+    GrState buffer;
+    grGlideGetState(&buffer);
+    GlideState s;
+    memcpy(&s, &buffer, sizeof(s));
+    return s;
+}
+
+std::string differingStateBytes(const GlideState &expected, const GlideState &got)
+{
+    const unsigned char *e = (const unsigned char *)&expected, *g = (const unsigned char *)&got;
+    std::string text;
+    char item[48];
+    for (size_t i = 0; i < sizeof(GlideState); i++)
+        if (e[i] != g[i]) {
+            snprintf(item, sizeof(item), " [%u] expected %02X got %02X", (unsigned)i, e[i], g[i]);
+            text += item;
+        }
+    return text;
+}
+
 void startCallLog()
 {
     prepareLogFolder();

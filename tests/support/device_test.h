@@ -7,6 +7,7 @@
 #include <d3d9.h>
 #include "glide_test.h"
 #include "glide.h"
+#include "glide_state.h"
 
 // grSstWinOpen with no window of the program's own, 60 Hz, two colour buffers.
 bool openGlide(GrScreenResolution_t resolution = GR_RESOLUTION_640x480,
@@ -25,6 +26,11 @@ std::vector<FxU32> renderTargetPixels(int index);
 
 // Vertices for tests: position and colour, the rest zero, oow 1.
 GrVertex vertexAt(float x, float y, float r = 255, float g = 255, float b = 255, float a = 255);
+
+// The state record as grGlideGetState hands it out, and the bytes in which
+// two records differ, for failure messages.
+GlideState stateSnapshot();
+std::string differingStateBytes(const GlideState &expected, const GlideState &got);
 
 // The call log of the library's own records, switched on and off in-process.
 void startCallLog();

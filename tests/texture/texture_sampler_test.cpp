@@ -49,28 +49,6 @@ void putSampler(const Sampler &s)
     display.d3dDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, s.mipFilter);
 }
 
-GlideState snapshot()
-{
-    GrState buffer;
-    grGlideGetState(&buffer);
-    GlideState s;
-    memcpy(&s, &buffer, sizeof(s));
-    return s;
-}
-
-std::string differingBytes(const GlideState &expected, const GlideState &got)
-{
-    const unsigned char *e = (const unsigned char *)&expected, *g = (const unsigned char *)&got;
-    std::string text;
-    char item[48];
-    for (size_t i = 0; i < sizeof(GlideState); i++)
-        if (e[i] != g[i]) {
-            snprintf(item, sizeof(item), " [%u] expected %02X got %02X", (unsigned)i, e[i], g[i]);
-            text += item;
-        }
-    return text;
-}
-
 // A call, the fields it leaves in the record, and sampler 0 after it.
 struct SetterCase {
     const char *name;
@@ -163,12 +141,12 @@ TEST_F(SamplerDevice, EachSetterWritesItsSamplerStatesAndExactlyItsFields)
 {
     for (const SetterCase &c : CASES) {
         putSampler(UNTOUCHED);
-        GlideState expected = snapshot();
+        GlideState expected = stateSnapshot();
         c.stores(expected);
         c.call();
         EXPECT_EQ(text(deviceSampler()), text(c.expected)) << c.name;
-        GlideState got = snapshot();
-        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingBytes(expected, got);
+        GlideState got = stateSnapshot();
+        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingStateBytes(expected, got);
     }
 }
 
@@ -203,8 +181,8 @@ TEST_F(SamplerDevice, ARestoredSnapshotPutsItsSamplerStatesBackAfterTheTextureCo
     std::vector<std::string> lines = stopCallLog();
     // The replay makes no mipmap call: the mip filter stays.
     EXPECT_EQ(text(deviceSampler()), text({W, C, L, P, P}));
-    GlideState got = snapshot();
-    EXPECT_EQ(memcmp(s, &got, sizeof(got)), 0) << differingBytes(*s, got);
+    GlideState got = stateSnapshot();
+    EXPECT_EQ(memcmp(s, &got, sizeof(got)), 0) << differingStateBytes(*s, got);
     size_t at = std::find(lines.begin(), lines.end(), "grTexCombine()") - lines.begin();
     ASSERT_LT(at + 2, lines.size()) << "grTexCombine() missing or among the last two lines";
     EXPECT_EQ(lines[at + 1], "grTexClampMode()");
@@ -238,13 +216,13 @@ TEST(SamplerWithoutDevice, TheSettersStoreTheirFieldsAndLogTheirNames)
          [](GlideState &) {}},
     };
     for (const auto &c : cases) {
-        GlideState expected = snapshot();
+        GlideState expected = stateSnapshot();
         c.stores(expected);
         startCallLog();
         c.call();
         EXPECT_EQ(stopCallLog(), std::vector<std::string>{c.name}) << c.name;
-        GlideState got = snapshot();
-        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingBytes(expected, got);
+        GlideState got = stateSnapshot();
+        EXPECT_EQ(memcmp(&expected, &got, sizeof(got)), 0) << c.name << ":" << differingStateBytes(expected, got);
         ASSERT_EQ(display.d3dDevice, nullptr);
     }
 }

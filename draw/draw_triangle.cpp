@@ -9,6 +9,7 @@
 #include "display.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "texture_state.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     ScreenVertex screen[3];
     convertVertexPositions(vertices, 3, glideState, currentScreenMapping(), screen);
     bool textured = textureUsed(glideState);
-    // joins here: revalidateBoundTexture()
+    if (textured) revalidateBoundTexture();
     convertVertexShading(vertices, 3, glideState, selectedTextureAspect(), currentFogLookup(), screen);
     applyDrawFogState(screen, 3);
     // Mirroring y reversed the winding; culling must see the application's.

@@ -47,7 +47,7 @@ TEST_F(ReplayTextureTest, BindsTheRecordOfAnActiveTextureOnly)
     // Owned by the table from here on: the close releases and deletes it.
     TextureRecord *record = new TextureRecord();
     record->convertedTexture = makeTexture();
-    textureRecordTable[0x1000] = record;
+    storeTextureRecord(0x1000, record);
     IDirect3DTexture9 *before = makeTexture();
     ASSERT_TRUE(record->convertedTexture && before);
 

@@ -81,3 +81,24 @@ TEST_F(ReplayTextureTest, WithoutADeviceNothingIsBound)
     EXPECT_EQ(glideState.currentTextureAddress, 0x1000u);
     textureRecordTable[0x1000] = NULL;
 }
+
+TEST(ReplayLog, EverySetterInOrderEndingWithTheNccSelector)
+{
+    ASSERT_EQ(display.d3dDevice, nullptr);
+    GrState buffer;
+    grGlideGetState(&buffer);
+    ((GlideState *)&buffer)->nccTableSelector = 1;
+    startCallLog();
+    grGlideSetState(&buffer);
+    const std::vector<std::string> expected = {
+        "grGlideSetState()", "grSstOrigin()", "grCullMode()", "grClipWindow()", "grColorMask()",
+        "grDepthBufferFunction()", "grDepthMask()", "grDepthBiasLevel()", "grDepthBufferMode()", "grDitherMode()",
+        "grFogMode()", "grFogColorValue()", "grFogTable()", "grChromakeyValue()", "grChromakeyMode()",
+        "grConstantColorValue()", "grColorCombine()", "grAlphaCombine()", "grAlphaBlendFunction()",
+        "grAlphaTestFunction()", "grAlphaTestReferenceValue()", "grTexCombine()", "grTexClampMode()",
+        "grTexFilterMode()", "grTexNCCTable()",
+    };
+    EXPECT_EQ(stopCallLog(), expected);
+    EXPECT_EQ(glideState.nccTableSelector, 1);
+    glideState.nccTableSelector = 0;
+}

@@ -82,36 +82,101 @@ FxU32 decodeAp88(FxU32 v, const FxU32 *palette, const GuNccTable *) { return pal
 
 typedef FxU32 (*TexelDecoder)(FxU32 value, const FxU32 *palette, const GuNccTable *ncc);
 
+// How a conversion looks texels up, so that the decoder runs once per table
+// entry instead of once per texel.
+enum TexelTable {
+    // 8-bit texels: 256 words made per conversion (palette and NCC included).
+    BYTE_TABLE,
+    // 16-bit texels whose high byte is the alpha: 256 words of the low byte
+    // made per conversion, the alpha put in as it stands.
+    LOW_BYTE_TABLE,
+    // 16-bit texels of fixed meaning: 65,536 words made once.
+    WORD_TABLE,
+};
+
 struct TexelFormatRow {
     GrTextureFormat_t format;
     FxU32 bytesPerTexel;
     TexelDecoder decode;
+    TexelTable table;
 };
 
 const TexelFormatRow TEXEL_FORMATS[] = {
-    {GR_TEXFMT_RGB_332, 1, decodeRgb332},
-    {GR_TEXFMT_YIQ_422, 1, decodeYiq422},
-    {GR_TEXFMT_ALPHA_8, 1, decodeAlpha8},
-    {GR_TEXFMT_INTENSITY_8, 1, decodeIntensity8},
-    {GR_TEXFMT_ALPHA_INTENSITY_44, 1, decodeAlphaIntensity44},
-    {GR_TEXFMT_P_8, 1, decodeP8},
-    {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332},
-    {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422},
-    {GR_TEXFMT_RGB_565, 2, decodeRgb565},
-    {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555},
-    {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444},
-    {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88},
-    {GR_TEXFMT_AP_88, 2, decodeAp88},
+    {GR_TEXFMT_RGB_332, 1, decodeRgb332, BYTE_TABLE},
+    {GR_TEXFMT_YIQ_422, 1, decodeYiq422, BYTE_TABLE},
+    {GR_TEXFMT_ALPHA_8, 1, decodeAlpha8, BYTE_TABLE},
+    {GR_TEXFMT_INTENSITY_8, 1, decodeIntensity8, BYTE_TABLE},
+    {GR_TEXFMT_ALPHA_INTENSITY_44, 1, decodeAlphaIntensity44, BYTE_TABLE},
+    {GR_TEXFMT_P_8, 1, decodeP8, BYTE_TABLE},
+    {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332, LOW_BYTE_TABLE},
+    {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422, LOW_BYTE_TABLE},
+    {GR_TEXFMT_RGB_565, 2, decodeRgb565, WORD_TABLE},
+    {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555, WORD_TABLE},
+    {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444, WORD_TABLE},
+    {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88, LOW_BYTE_TABLE},
+    {GR_TEXFMT_AP_88, 2, decodeAp88, LOW_BYTE_TABLE},
 };
 
 // The reserved formats 6 and 7 and every unknown value.
-const TexelFormatRow OTHER_FORMAT = {GR_TEXFMT_AP_88, 2, decodeAp88};
+const TexelFormatRow OTHER_FORMAT = {GR_TEXFMT_AP_88, 2, decodeAp88, LOW_BYTE_TABLE};
+
+const int FORMAT_COUNT = sizeof(TEXEL_FORMATS) / sizeof(TEXEL_FORMATS[0]);
 
 const TexelFormatRow &formatRow(GrTextureFormat_t format)
 {
     for (const TexelFormatRow &row : TEXEL_FORMATS)
         if (row.format == format) return row;
     return OTHER_FORMAT;
+}
+
+// Indexed by the row's place in TEXEL_FORMATS; built at the first
+// conversion in the format and kept. Rows of other kinds leave theirs
+// untouched.
+FxU32 wordTables[FORMAT_COUNT][65536];
+bool wordTableBuilt[FORMAT_COUNT];
+
+const FxU32 *wordTable(const TexelFormatRow &row)
+{
+    const ptrdiff_t n = &row - TEXEL_FORMATS;
+    if (!wordTableBuilt[n]) {
+        for (FxU32 v = 0; v < 65536; v++) wordTables[n][v] = row.decode(v, 0, 0);
+        wordTableBuilt[n] = true;
+    }
+    return wordTables[n];
+}
+
+void store(FxU8 *out, FxU32 x, FxU32 word)
+{
+    out[4 * x + 0] = (FxU8)word;
+    out[4 * x + 1] = (FxU8)(word >> 8);
+    out[4 * x + 2] = (FxU8)(word >> 16);
+    out[4 * x + 3] = (FxU8)(word >> 24);
+}
+
+// The converted texel: a look-up in the table the row's kind gives.
+struct TexelLookup {
+    TexelTable kind;
+    const FxU32 *table;
+
+    FxU32 at(const FxU8 *p) const
+    {
+        if (kind == BYTE_TABLE) return table[p[0]];
+        if (kind == LOW_BYTE_TABLE) return ((FxU32)p[1] << 24) | table[p[0]];
+        return table[(FxU32)p[0] | ((FxU32)p[1] << 8)];
+    }
+};
+
+// The columns of a row whose texel bytes lie wholly inside the source;
+// the others are read from nowhere.
+void readableColumns(long long rowOffset, long long bytes, long long size, FxU32 width, FxU32 *first, FxU32 *end)
+{
+    const long long lastOffset = size - bytes - rowOffset;  // room for the last readable texel
+    long long from = rowOffset < 0 ? (-rowOffset + bytes - 1) / bytes : 0;
+    long long to = lastOffset < 0 ? 0 : lastOffset / bytes + 1;
+    if (to > (long long)width) to = width;
+    if (from > to) from = to;
+    *first = (FxU32)from;
+    *end = (FxU32)to;
 }
 
 } // namespace
@@ -132,35 +197,43 @@ FxU32 convertTexels(const TexelConversion &c)
     const long long bytes = row.bytesPerTexel;
     const long long size = (long long)c.sourceSize;
     const bool keying = c.chromaKeyMode == 1;
+    const FxU32 keyRgb = ((FxU32)c.chromaKeyRgb[0] << 16) | ((FxU32)c.chromaKeyRgb[1] << 8) | c.chromaKeyRgb[2];
     long long first = c.firstRow < 0 ? 0 : c.firstRow;
     long long last = c.lastRow < (long long)c.levelHeight - 1 ? c.lastRow : (long long)c.levelHeight - 1;
+    if (first > last || c.levelWidth == 0) return 0;
+
+    FxU32 perConversion[256];
+    TexelLookup lookup = {row.table, perConversion};
+    if (row.table == WORD_TABLE)
+        lookup.table = wordTable(row);
+    else
+        for (FxU32 t = 0; t < 256; t++) perConversion[t] = row.decode(t, c.palette, c.nccTable);
+
     FxU32 transparent = 0;
     for (long long r = first; r <= last; r++) {
         FxU8 *out = c.destination + (ptrdiff_t)r * c.pitch;
-        long long rowOffset = c.spanStart + (r - c.firstRow) * (long long)c.levelWidth * bytes;
-        for (FxU32 x = 0; x < c.levelWidth; x++) {
-            long long offset = rowOffset + (long long)x * bytes;
-            // A level stored near the end of texture memory, or read two
-            // bytes a texel for a reserved format, reaches past the source:
-            // those texels become transparent black, read from nowhere.
-            FxU32 word = 0;
-            if (offset >= 0 && offset <= size - bytes) {
-                const FxU8 *p = c.source + offset;
-                FxU32 value = bytes == 1 ? p[0] : (FxU32)p[0] | ((FxU32)p[1] << 8);
-                word = row.decode(value, c.palette, c.nccTable);
-                if (keying) {
-                    if ((word >> 24) == 0) {
-                        if (c.opaquePass) word |= 0xFF000000u;
-                        else transparent++;
-                    }
-                    FxU32 rgb = ((FxU32)c.chromaKeyRgb[0] << 16) | ((FxU32)c.chromaKeyRgb[1] << 8) | c.chromaKeyRgb[2];
-                    if ((word & 0x00FFFFFF) == rgb) word &= 0x00FFFFFF;
-                }
+        const long long rowOffset = c.spanStart + (r - c.firstRow) * (long long)c.levelWidth * bytes;
+        // A level stored near the end of texture memory, or read two bytes a
+        // texel for a reserved format, reaches past the source: those texels
+        // become transparent black, read from nowhere.
+        FxU32 from, to;
+        readableColumns(rowOffset, bytes, size, c.levelWidth, &from, &to);
+        for (FxU32 x = 0; x < from; x++) store(out, x, 0);
+        for (FxU32 x = to; x < c.levelWidth; x++) store(out, x, 0);
+        if (from >= to) continue;
+        const FxU8 *p = c.source + (rowOffset + (long long)from * bytes);
+        if (!keying) {
+            for (FxU32 x = from; x < to; x++, p += bytes) store(out, x, lookup.at(p));
+            continue;
+        }
+        for (FxU32 x = from; x < to; x++, p += bytes) {
+            FxU32 word = lookup.at(p);
+            if ((word >> 24) == 0) {
+                if (c.opaquePass) word |= 0xFF000000u;
+                else transparent++;
             }
-            out[4 * x + 0] = (FxU8)word;
-            out[4 * x + 1] = (FxU8)(word >> 8);
-            out[4 * x + 2] = (FxU8)(word >> 16);
-            out[4 * x + 3] = (FxU8)(word >> 24);
+            if ((word & 0x00FFFFFF) == keyRgb) word &= 0x00FFFFFF;
+            store(out, x, word);
         }
     }
     return transparent;

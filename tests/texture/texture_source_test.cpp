@@ -179,12 +179,31 @@ TEST_F(TextureSource, APaletteChangeShowsAtTheNextTriangleNotAtAPoint)
         EXPECT_EQ(conversions(lines), 1) << c.name << ": one conversion, then nothing to compare";
         EXPECT_EQ(triangleColour(), 0x445566u) << c.name;
 
-        // The same palette again marks the tables but converts nothing.
+        // The same palette again marks the tables but converts nothing; a
+        // triangle without the texture leaves the mark for the next one.
         grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, changed);
+        grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
+                       GR_COMBINE_OTHER_ITERATED, FXFALSE);
+        drawTriangle();
+        EXPECT_EQ(textureTablesDirty, 1) << c.name << ": an untextured triangle";
+        grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_NONE,
+                       GR_COMBINE_OTHER_TEXTURE, FXFALSE);
         startCallLog();
         drawTriangle();
         EXPECT_EQ(conversions(stopCallLog()), 0) << c.name;
         EXPECT_EQ(textureTablesDirty, 0) << c.name;
+
+        // A palette and a chroma-key change before one triangle: one
+        // conversion, which takes the key too.
+        changed[7] = 0x00778899;
+        grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, changed);
+        grChromakeyMode(GR_CHROMAKEY_ENABLE);
+        startCallLog();
+        drawTriangle();
+        EXPECT_EQ(conversions(stopCallLog()), 1) << c.name;
+        EXPECT_EQ(textureRecordAt(0x4000)->chromaKeyModeSnapshot, GR_CHROMAKEY_ENABLE) << c.name;
+        grChromakeyMode(GR_CHROMAKEY_DISABLE);
+        drawTriangle();
     }
 }
 
@@ -236,6 +255,14 @@ TEST_F(TextureSource, ChromaKeyingSettlesAfterOneOffAndOnCycle)
         {GR_CHROMAKEY_DISABLE, 0, 0x00FF00FF, 0, 1},
         {GR_CHROMAKEY_ENABLE, 0, 0x00FF00FF, 0, 1},
     };
+    // With keying off, a new key value alone converts nothing.
+    drawTriangle();
+    grChromakeyValue(0x00123456);
+    ASSERT_EQ(textureTablesDirty, 1);
+    startCallLog();
+    drawTriangle();
+    EXPECT_EQ(conversions(stopCallLog()), 0) << "a key value while keying is off";
+    grChromakeyValue(0x00FF00FF);
     int n = 0;
     for (const auto &s : steps) {
         grChromakeyMode(s.mode);

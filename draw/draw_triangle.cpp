@@ -9,6 +9,7 @@
 #include "display.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "lfb_state.h"
 
 namespace {
 
@@ -118,4 +119,5 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     else
         undoChromaKey(device);
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen, sizeof(ScreenVertex));
+    invalidateReadback();
 }

@@ -25,6 +25,9 @@ struct DisplayPlatform {
     HRESULT (*createOffscreenSurface)(IDirect3DDevice9 *device, UINT width, UINT height,
                                       D3DFORMAT format, IDirect3DSurface9 **surface);
     FARPROC (*findFunction)(HMODULE module, const char *name);
+    // The frame-buffer calls' failure notes: a box with no owner, no caption
+    // and an OK button, which waits for a user.
+    void (*showMessage)(const char *text);
 };
 
 extern DisplayPlatform displayPlatform;

@@ -114,6 +114,15 @@ const ExportRow EXPORTS[] = {
     {"_grTexDownloadMipMapLevelPartial@40", "iiiiiiipii"},
     {"_grTexDownloadMipMapLevel@32", "iiiiiiip"},
     {"_grTexDownloadMipMap@16", "iiip"},
+    // linear frame buffer (no device here: each call refuses or only logs)
+    {"_grLfbLock@24", "iiiiip"},
+    {"_grLfbUnlock@8", "ii"},
+    {"_grLfbWriteColorFormat@4", "i"},
+    {"_grLfbWriteColorSwizzle@8", "ii"},
+    {"_grLfbConstantAlpha@4", "i"},
+    {"_grLfbConstantDepth@4", "i"},
+    {"_grLfbReadRegion@28", "iiiiiip"},
+    {"_grLfbWriteRegion@32", "iiiiiiip"},
     // inert
     {"_guEncodeRLE16@16", "iiii"},
     {"_guFbReadRegion@24", "iiiiii"},

@@ -37,6 +37,8 @@ FxU32 lfbBufferBytes();
 // text.
 // The render-target index whose reduction readbackSurface holds, -1 for none.
 extern FxI32 readbackIndex;
+// A region clipped to the screen and to the read-back surface as it is.
+LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height);
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure);
 
 // Draws the unlocked staging texture's rows [first, end) over

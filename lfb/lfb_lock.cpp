@@ -29,7 +29,7 @@ static bool readPicture(FxI32 index)
         showLfbMessage("lfblock lockbuf failed");
         return false;
     }
-    LfbRegion screen = {0, 0, display.glideWidth, display.glideHeight};
+    LfbRegion screen = readbackRegion(0, 0, display.glideWidth, display.glideHeight);
     lfbCopyRegionOut((const FxU8 *)locked.pBits, locked.Pitch, screen, lfbBuffers[index], display.glideWidth * 2);
     readbackSurface->UnlockRect();
     return true;

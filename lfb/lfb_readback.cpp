@@ -20,3 +20,16 @@ bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *read
     readbackIndex = index;
     return true;
 }
+
+LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height)
+{
+    D3DSURFACE_DESC desc;
+    FxU32 w = display.glideWidth, h = display.glideHeight;
+    if (SUCCEEDED(readbackSurface->GetDesc(&desc))) {
+        if (desc.Width < w) w = desc.Width;
+        if (desc.Height < h) h = desc.Height;
+    } else {
+        w = h = 0;
+    }
+    return lfbClipRegion(x, y, width, height, w, h);
+}

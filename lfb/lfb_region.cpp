@@ -13,7 +13,7 @@ extern "C" FxBool FX_CALL grLfbReadRegion(GrBuffer_t srcBuffer, FxU32 srcX, FxU3
     logApiCall("grLfbReadRegion()");
     FxI32 index = selectRenderTarget(srcBuffer);
     if (index < 0 || !dstData || !lfbResourcesReady()) return FXFALSE;
-    LfbRegion region = lfbClipRegion(srcX, srcY, srcWidth, srcHeight, display.glideWidth, display.glideHeight);
+    LfbRegion region = readbackRegion(srcX, srcY, srcWidth, srcHeight);
     if (region.width == 0 || region.height == 0) return FXTRUE;
     if (!reduceRenderTarget(index, NULL, NULL)) return FXFALSE;
     D3DLOCKED_RECT locked;

@@ -84,11 +84,11 @@ FxU32 lfbPixelSize(FxI32 writeMode)
     return writeModeRow(writeMode).bytes;
 }
 
-bool lfbConvertWrittenPixel(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
+// The mode's row is looked up once per unlock, not once per pixel.
+static inline bool convertWritten(const WriteModeRow &row, const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
 {
     FxU16 value = first16(pixel);
     if (value == LFB_MARKER) return false;
-    const WriteModeRow &row = writeModeRow(rules.writeMode);
     FxU8 pipeline = rules.pixelPipeline;
     Rgb c;
     switch (row.layout) {
@@ -121,6 +121,11 @@ bool lfbConvertWrittenPixel(const LfbWriteRules &rules, const FxU8 *pixel, FxU32
     return true;
 }
 
+bool lfbConvertWrittenPixel(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
+{
+    return convertWritten(writeModeRow(rules.writeMode), rules, pixel, out);
+}
+
 LfbRows lfbDirtyRows(const uint64_t *pageOffsets, size_t count, FxU32 pageSize, FxU32 bytesPerPixel,
                      FxU32 width, FxU32 height, FxI32 origin)
 {
@@ -142,7 +147,8 @@ size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, co
                               size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
                               const LfbTexels &out)
 {
-    FxU32 b = lfbPixelSize(rules.writeMode);
+    const WriteModeRow &mode = writeModeRow(rules.writeMode);
+    FxU32 b = mode.bytes;
     uint64_t screenPixels = (uint64_t)width * height;
     size_t written = 0;
     for (size_t n = 0; n < count; n++) {
@@ -159,7 +165,7 @@ size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, co
                 const FxU8 *pixel = buffer + k * b;
                 for (uint64_t i = 0; i < run; i++, pixel += b) {
                     FxU32 value;
-                    if (!lfbConvertWrittenPixel(rules, pixel, &value)) continue;
+                    if (!convertWritten(mode, rules, pixel, &value)) continue;
                     memcpy(texelRow + (x + i) * 4, &value, 4);
                     written++;
                 }

@@ -61,7 +61,9 @@ TEST_F(LfbLock, InfoAndStateByTypeModeAndOrigin)
         {2, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_555_DEPTH, 1, 2560, 13, 1, UNCHANGED, false},
         {2, GR_BUFFER_AUXBUFFER, GR_LFBWRITEMODE_565, 0, 1280, 0, 0, AUX, false},
     };
+    grLfbWriteColorFormat(GR_COLORFORMAT_RGBA);
     open();
+    EXPECT_EQ(lfbWriteColorFormat, 0) << "every open starts from 0";
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " buffer " << c.buffer << " mode " << c.mode
                                         << " origin " << c.origin);
@@ -273,4 +275,28 @@ TEST_F(LfbLock, FailedReadBackHandsOutNoBuffer)
         if (c.failure == SURFACE_LOCK) readbackSurface->UnlockRect();
     }
     wrongPool->Release();
+}
+
+TEST_F(LfbLock, ColorFormatIsStoredAndTheOthersOnlyLog)
+{
+    static const struct {
+        const char *logLine;
+        void (*call)();
+        GrColorFormat_t storedFormat;
+    } cases[] = {
+        {"grLfbWriteColorFormat()", [] { grLfbWriteColorFormat(7); }, 7},
+        {"grLfbWriteColorSwizzle()", [] { grLfbWriteColorSwizzle(FXTRUE, FXTRUE); }, 7},
+        {"grLfbConstantAlpha()", [] { grLfbConstantAlpha(0x80); }, 7},
+        {"grLfbConstantDepth()", [] { grLfbConstantDepth(0x1234); }, 7},
+        {"grLfbWriteColorFormat()", [] { grLfbWriteColorFormat(GR_COLORFORMAT_ARGB); }, 0},
+    };
+    open();
+    for (const auto &c : cases) {
+        GlideState state = stateSnapshot();
+        startCallLog();
+        c.call();
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{c.logLine});
+        EXPECT_EQ(lfbWriteColorFormat, c.storedFormat) << c.logLine;
+        EXPECT_EQ(differingStateBytes(state, stateSnapshot()), "") << c.logLine;
+    }
 }

@@ -161,12 +161,12 @@ size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, co
             if (run > pageEnd - k) run = pageEnd - k;
             uint64_t row = origin == GR_ORIGIN_LOWER_LEFT ? height - 1 - y : y;
             if (row >= out.rows.first && row < out.rows.end) {
-                FxU8 *texelRow = out.texels + (int64_t)(row - out.rows.first) * out.pitch;
-                const FxU8 *pixel = buffer + k * b;
-                for (uint64_t i = 0; i < run; i++, pixel += b) {
+                FxU8 *texel = out.texels + (int64_t)(row - out.rows.first) * out.pitch + (size_t)x * 4;
+                const FxU8 *pixel = buffer + (size_t)k * b;
+                for (size_t i = 0, last = (size_t)run; i < last; i++, pixel += b, texel += 4) {
                     FxU32 value;
                     if (!convertWritten(mode, rules, pixel, &value)) continue;
-                    memcpy(texelRow + (x + i) * 4, &value, 4);
+                    memcpy(texel, &value, 4);
                     written++;
                 }
             }

@@ -5,7 +5,6 @@
 // pixels from untouched ones.
 #include "lfb_internal.h"
 #include "display.h"
-#include "display_platform.h"
 #include "glide_state.h"
 #include "call_log.h"
 
@@ -44,7 +43,8 @@ static bool markUnwrittenPages(FxI32 index)
         uint64_t end = pages.offsets[n] + pages.pageSize;
         if (end > bytes) end = bytes;
         FxU16 *unit = (FxU16 *)(lfbBuffers[index] + pages.offsets[n]);
-        for (uint64_t i = pages.offsets[n]; i + 2 <= end; i += 2) *unit++ = LFB_UNWRITTEN_PIXEL;
+        size_t units = (size_t)(end - pages.offsets[n]) / 2;
+        for (size_t i = 0; i < units; i++) unit[i] = LFB_UNWRITTEN_PIXEL;
     }
     // The fill itself must not count as written.
     resetWriteWatchEntry(lfbBuffers[index], bytes);

@@ -234,9 +234,11 @@ TEST_F(LfbMerge, FrontBufferUnlockPresentsAtOnce)
         EXPECT_EQ(grLfbUnlock(c.lockType, c.buffer), FXTRUE) << c.name;
         EXPECT_EQ(presents, c.presents) << c.name;
         EXPECT_EQ(presentedPixel, c.shown) << c.name;
-        if (c.buffer != GR_BUFFER_FRONTBUFFER)
-            EXPECT_EQ(renderTargetPixels(backIndex()), std::vector<FxU32>(640 * 480, c.buffer == GR_BUFFER_AUXBUFFER ? GREY : 0xFF0000))
-                << c.name;
+        if (c.buffer != GR_BUFFER_FRONTBUFFER) {
+            // Aux writes never reach the picture.
+            FxU32 expected = c.buffer == GR_BUFFER_AUXBUFFER ? GREY : 0xFF0000;
+            EXPECT_EQ(renderTargetPixels(backIndex()), std::vector<FxU32>(640 * 480, expected)) << c.name;
+        }
         unhookDeviceMethods();
     }
 }

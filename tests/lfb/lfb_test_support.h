@@ -53,6 +53,22 @@ inline GrLfbInfo_t newLockInfo()
     return info;
 }
 
+// Every pixel of a render target in one colour; a failure names the first
+// pixel that differs and how many do.
+inline ::testing::AssertionResult everyPixelIs(int index, FxU32 expected)
+{
+    std::vector<FxU32> pixels = renderTargetPixels(index);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < pixels.size(); i++)
+        if (pixels[i] != expected && differing++ == 0) first = i;
+    if (pixels.empty()) return ::testing::AssertionFailure() << "no pixels read";
+    if (differing == 0) return ::testing::AssertionSuccess();
+    char text[128];
+    snprintf(text, sizeof(text), "expected 0x%06X everywhere; %u pixels differ, the first at index %u is 0x%06X",
+             (unsigned)expected, (unsigned)differing, (unsigned)first, (unsigned)pixels[first]);
+    return ::testing::AssertionFailure() << text;
+}
+
 inline int backIndex()
 {
     return glideState.backBufferIndex & 1;

@@ -237,7 +237,7 @@ TEST_F(LfbMerge, FrontBufferUnlockPresentsAtOnce)
         if (c.buffer != GR_BUFFER_FRONTBUFFER) {
             // Aux writes never reach the picture.
             FxU32 expected = c.buffer == GR_BUFFER_AUXBUFFER ? GREY : 0xFF0000;
-            EXPECT_EQ(renderTargetPixels(backIndex()), std::vector<FxU32>(640 * 480, expected)) << c.name;
+            EXPECT_TRUE(everyPixelIs(backIndex(), expected)) << c.name;
         }
         unhookDeviceMethods();
     }

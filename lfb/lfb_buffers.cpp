@@ -23,6 +23,8 @@ bool lfbResourcesReady()
            resetWriteWatchEntry && display.glideWidth > 0 && display.glideHeight > 0;
 }
 
+bool lfbWatchUnreset[2];
+
 FxU32 lfbBufferBytes()
 {
     return display.glideWidth * display.glideHeight * 4;

@@ -84,41 +84,64 @@ FxU32 lfbPixelSize(FxI32 writeMode)
     return writeModeRow(writeMode).bytes;
 }
 
-// The mode's row is looked up once per unlock, not once per pixel.
-static inline bool convertWritten(const WriteModeRow &row, const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
+// One pixel of a known layout, its first 16 bits already read and not the
+// marker. A template per layout keeps the mode's choices out of the loop.
+template <PixelLayout L>
+inline bool convertAs(const LfbWriteRules &rules, const FxU8 *pixel, FxU16 value, FxU32 *out)
 {
-    FxU16 value = first16(pixel);
-    if (value == LFB_MARKER) return false;
     FxU8 pipeline = rules.pixelPipeline;
     Rgb c;
-    switch (row.layout) {
-    case LAYOUT_565:
-    case LAYOUT_555:
-        c = row.layout == LAYOUT_565 ? from565(value) : from555(value);
+    if (L == LAYOUT_565 || L == LAYOUT_555) {
+        c = L == LAYOUT_565 ? from565(value) : from555(value);
         if (pipeline != 0 && chromaKeyed(rules, c)) return false;
-        break;
-    case LAYOUT_1555:
+    } else if (L == LAYOUT_1555) {
         c = from555(value);
         if (pipeline > 1) return false;
         if (pipeline == 1 && !(value & 0x8000)) return false;
-        break;
-    case LAYOUT_888:
+    } else if (L == LAYOUT_888) {
         c = {pixel[2], pixel[1], pixel[0]};
         if (pipeline != 0 && chromaKeyed(rules, c)) return false;
-        break;
-    case LAYOUT_8888: {
+    } else if (L == LAYOUT_8888) {
         bool alphaFirst = rules.writeColorFormat == GR_COLORFORMAT_RGBA;
         FxU8 alpha = alphaFirst ? pixel[0] : pixel[3];
         c = alphaFirst ? Rgb{pixel[3], pixel[2], pixel[1]} : Rgb{pixel[2], pixel[1], pixel[0]};
         if (pipeline > 1) return false;
         if (pipeline == 1 && alpha == 0) return false;
-        break;
-    }
-    default:
+    } else {
         return false;
     }
     *out = texel(0xFF, c);
     return true;
+}
+
+static bool convertWritten(const WriteModeRow &row, const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
+{
+    FxU16 value = first16(pixel);
+    if (value == LFB_MARKER) return false;
+    switch (row.layout) {
+    case LAYOUT_565: return convertAs<LAYOUT_565>(rules, pixel, value, out);
+    case LAYOUT_555: return convertAs<LAYOUT_555>(rules, pixel, value, out);
+    case LAYOUT_1555: return convertAs<LAYOUT_1555>(rules, pixel, value, out);
+    case LAYOUT_888: return convertAs<LAYOUT_888>(rules, pixel, value, out);
+    case LAYOUT_8888: return convertAs<LAYOUT_8888>(rules, pixel, value, out);
+    default: return false;
+    }
+}
+
+// A run of pixels within one row into consecutive texels.
+template <PixelLayout L>
+void convertRun(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 bytesPerPixel, FxU8 *texel, size_t count,
+                LfbConversion *result, bool *touched)
+{
+    for (size_t i = 0; i < count; i++, pixel += bytesPerPixel, texel += 4) {
+        FxU16 value = first16(pixel);
+        if (value == LFB_MARKER) continue;
+        *touched = true;
+        FxU32 converted;
+        if (!convertAs<L>(rules, pixel, value, &converted)) continue;
+        memcpy(texel, &converted, 4);
+        result->texels++;
+    }
 }
 
 bool lfbConvertWrittenPixel(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
@@ -143,16 +166,17 @@ LfbRows lfbDirtyRows(const uint64_t *pageOffsets, size_t count, FxU32 pageSize, 
     return rows;
 }
 
-size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
-                              size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
-                              const LfbTexels &out)
+LfbConversion lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
+                                     size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
+                                     const LfbTexels &out)
 {
     const WriteModeRow &mode = writeModeRow(rules.writeMode);
     FxU32 b = mode.bytes;
     uint64_t screenPixels = (uint64_t)width * height;
-    size_t written = 0;
-    for (size_t n = 0; n < count; n++) {
-        uint64_t k = pageOffsets[n] / b, pageEnd = (pageOffsets[n] + pageSize) / b;
+    LfbConversion result = {0, 0};
+    for (size_t page = 0; page < count; page++) {
+        bool touched = false;
+        uint64_t k = pageOffsets[page] / b, pageEnd = (pageOffsets[page] + pageSize) / b;
         if (pageEnd > screenPixels) pageEnd = screenPixels;
         while (k < pageEnd) {
             // One run of the page within one row of the screen.
@@ -163,17 +187,27 @@ size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, co
             if (row >= out.rows.first && row < out.rows.end) {
                 FxU8 *texel = out.texels + (int64_t)(row - out.rows.first) * out.pitch + (size_t)x * 4;
                 const FxU8 *pixel = buffer + (size_t)k * b;
-                for (size_t i = 0, last = (size_t)run; i < last; i++, pixel += b, texel += 4) {
-                    FxU32 value;
-                    if (!convertWritten(mode, rules, pixel, &value)) continue;
-                    memcpy(texel, &value, 4);
-                    written++;
+                size_t n = (size_t)run;
+                switch (mode.layout) {
+                case LAYOUT_565: convertRun<LAYOUT_565>(rules, pixel, b, texel, n, &result, &touched); break;
+                case LAYOUT_555: convertRun<LAYOUT_555>(rules, pixel, b, texel, n, &result, &touched); break;
+                case LAYOUT_1555: convertRun<LAYOUT_1555>(rules, pixel, b, texel, n, &result, &touched); break;
+                case LAYOUT_888: convertRun<LAYOUT_888>(rules, pixel, b, texel, n, &result, &touched); break;
+                case LAYOUT_8888: convertRun<LAYOUT_8888>(rules, pixel, b, texel, n, &result, &touched); break;
+                default: convertRun<LAYOUT_NONE>(rules, pixel, b, texel, n, &result, &touched); break;
                 }
             }
             k += run;
         }
+        if (touched) result.touchedPages++;
     }
-    return written;
+    return result;
+}
+
+bool lfbWatchPays(size_t touchedPages, FxU32 pageSize, FxU32 width, FxU32 height, FxU32 bytesPerPixel)
+{
+    uint64_t screenBytes = (uint64_t)width * height * bytesPerPixel;
+    return (uint64_t)touchedPages * pageSize * 2 <= screenBytes;
 }
 
 LfbRegion lfbClipRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height, FxU32 screenWidth, FxU32 screenHeight)

@@ -45,13 +45,25 @@ struct LfbTexels {
     LfbRows rows;
 };
 
+// What one conversion found: texels written, and pages that held at least
+// one pixel other than the marker.
+struct LfbConversion {
+    size_t texels;
+    size_t touchedPages;
+};
+
 // Converts the unmarked pixels of the written pages of `buffer` (width x
 // height pixels of the rules' size) into the texels; a pixel beyond the
 // screen ends its page, and a row outside the texels' range is never written.
-// Returns the number of texels written.
-size_t lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
-                              size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
-                              const LfbTexels &out);
+LfbConversion lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
+                                     size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
+                                     const LfbTexels &out);
+
+// Whether watching a buffer's pages pays: on this platform the first write
+// to a watched page costs a fault of some 15 to 30 microseconds, so a program
+// that rewrote more than half of the screen's bytes gets its pages left
+// unwatched (every page filled and scanned, no faults) until it writes less.
+bool lfbWatchPays(size_t touchedPages, FxU32 pageSize, FxU32 width, FxU32 height, FxU32 bytesPerPixel);
 
 // A region clipped to the screen; empty when it lies wholly outside.
 struct LfbRegion {
@@ -59,7 +71,7 @@ struct LfbRegion {
 };
 LfbRegion lfbClipRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height, FxU32 screenWidth, FxU32 screenHeight);
 
-// The staging rows a region write locks and clears: from its first row to
+// The staging rows a region write locks and draws: from its first row to
 // one past its last, within the screen.
 LfbRows lfbRegionRows(FxU32 y, FxU32 height, FxU32 screenHeight);
 

@@ -32,6 +32,10 @@ bool queryWrittenPages(FxI32 index, LfbWrittenPages *pages);
 
 FxU32 lfbBufferBytes();
 
+// Per render-target index: the last unlock found most of the screen written,
+// so the next write lock leaves the watch as it is (see lfbWatchPays).
+extern bool lfbWatchUnreset[2];
+
 // renderTargets[index] reduced into readbackSurface, kept while nothing can
 // have changed the target's pixels. With messages, a failed step shows its
 // text.
@@ -42,11 +46,14 @@ LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height);
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure);
 
 // Draws the unlocked staging texture's rows [first, end) over
-// renderTargets[index], puts the Glide state back through its setters and
-// clears those rows of the staging texture. An empty range draws nothing.
+// renderTargets[index] and puts the Glide state back through its setters. An
+// empty range uploads and draws nothing.
 void mergeOverlay(FxI32 index, LfbRows rows);
 
-// Locks rows [first, end) of the staging texture for the CPU.
+// Locks rows [first, end) of the staging texture for the CPU and sets every
+// texel of them to 0: only those rows are uploaded and drawn, so no texel of
+// an earlier merge can reach the picture again, and no second lock after the
+// upload has to wait for it.
 HRESULT lockStagingRows(LfbRows rows, D3DLOCKED_RECT *locked);
 
 void presentFrontBuffer();

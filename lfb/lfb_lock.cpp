@@ -46,8 +46,9 @@ static bool markUnwrittenPages(FxI32 index)
         size_t units = (size_t)(end - pages.offsets[n]) / 2;
         for (size_t i = 0; i < units; i++) unit[i] = LFB_UNWRITTEN_PIXEL;
     }
-    // The fill itself must not count as written.
-    resetWriteWatchEntry(lfbBuffers[index], bytes);
+    // The fill itself must not count as written; a buffer left unwatched
+    // reports every page again and has all of them filled.
+    if (!lfbWatchUnreset[index]) resetWriteWatchEntry(lfbBuffers[index], bytes);
     return true;
 }
 

@@ -138,7 +138,11 @@ HRESULT lockStagingRows(LfbRows rows, D3DLOCKED_RECT *locked)
 {
     // No discard: the rows outside the lock must keep their zeros.
     RECT rect = {0, (LONG)rows.first, (LONG)display.glideWidth, (LONG)rows.end};
-    return overlayStagingTexture->LockRect(0, locked, &rect, 0);
+    HRESULT hr = overlayStagingTexture->LockRect(0, locked, &rect, 0);
+    if (SUCCEEDED(hr))
+        for (FxU32 r = 0; r < rows.end - rows.first; r++)
+            memset((FxU8 *)locked->pBits + (size_t)r * locked->Pitch, 0, (size_t)display.glideWidth * 4);
+    return hr;
 }
 
 void mergeOverlay(FxI32 index, LfbRows rows)
@@ -161,12 +165,6 @@ void mergeOverlay(FxI32 index, LfbRows rows)
     grFogMode(glideState.fogMode);
     grAlphaTestFunction(glideState.alphaTestFunction);
     grTexFilterMode(GR_TMU0, glideState.texMinFilter, glideState.texMagFilter);
-    if (!drawn) return;
-    D3DLOCKED_RECT locked;
-    if (FAILED(lockStagingRows(rows, &locked))) return;
-    for (FxU32 r = 0; r < rows.end - rows.first; r++)
-        memset((FxU8 *)locked.pBits + (size_t)r * locked.Pitch, 0, (size_t)display.glideWidth * 4);
-    overlayStagingTexture->UnlockRect(0);
 }
 
 void presentFrontBuffer()

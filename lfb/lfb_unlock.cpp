@@ -41,9 +41,12 @@ static bool mergeWrittenPixels(FxI32 index)
             rows = LfbRows{0, 0};
         } else {
             LfbTexels out = {(FxU8 *)locked.pBits, locked.Pitch, rows};
-            lfbConvertWrittenPages(rules, lfbBuffers[index], pages.offsets, pages.count, pages.pageSize, w, h,
-                                   glideState.lfbOrigin, out);
+            LfbConversion found = lfbConvertWrittenPages(rules, lfbBuffers[index], pages.offsets, pages.count,
+                                                         pages.pageSize, w, h, glideState.lfbOrigin, out);
             overlayStagingTexture->UnlockRect(0);
+            lfbWatchUnreset[index] = !lfbWatchPays(found.touchedPages, pages.pageSize, w, h, lfbPixelSize(rules.writeMode));
+            // Nothing to show: no upload and no draw.
+            if (found.texels == 0) rows = LfbRows{0, 0};
         }
     }
     mergeOverlay(index, rows);

@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FxU32 lockedRows = rows.end - rows.first;
     std::vector<FxU32> texels((size_t)(lockedRows + 2) * w, guard);
     LfbTexels out = {(FxU8 *)&texels[w], (int64_t)w * 4, rows};
-    size_t written = lfbConvertWrittenPages(rules, buffer.data(), pages.data(), pages.size(), pageSize, w, ht, origin, out);
+    LfbConversion conversion =
+        lfbConvertWrittenPages(rules, buffer.data(), pages.data(), pages.size(), pageSize, w, ht, origin, out);
+    size_t written = conversion.texels;
+    if (conversion.touchedPages > pages.size()) __builtin_trap();
     size_t changed = 0;
     for (size_t i = 0; i < texels.size(); i++) {
         bool inside = i >= w && i < (size_t)(lockedRows + 1) * w;

@@ -6,6 +6,7 @@
 #include "lfb_test_support.h"
 #include "device_hooks.h"
 #include "glide_state.h"
+#include "lfb_internal.h"
 
 namespace {
 
@@ -60,19 +61,6 @@ void writePixel(const GrLfbInfo_t &info, int x, int y, const FxU8 *bytes, int si
     memcpy((FxU8 *)info.lfbPtr + y * info.strideInBytes + x * size, bytes, size);
 }
 
-bool stagingAllZero()
-{
-    D3DLOCKED_RECT locked;
-    if (FAILED(overlayStagingTexture->LockRect(0, &locked, NULL, D3DLOCK_READONLY))) return false;
-    bool zero = true;
-    for (FxU32 y = 0; y < display.glideHeight && zero; y++) {
-        const FxU32 *row = (const FxU32 *)((const BYTE *)locked.pBits + y * locked.Pitch);
-        for (FxU32 x = 0; x < display.glideWidth; x++) zero = zero && row[x] == 0;
-    }
-    overlayStagingTexture->UnlockRect(0);
-    return zero;
-}
-
 } // namespace
 
 TEST_F(LfbUnlock, EveryWriteModePipelineAndChromaKey)
@@ -92,11 +80,11 @@ TEST_F(LfbUnlock, EveryWriteModePipelineAndChromaKey)
         writePixel(info, PX, PY, c.bytes, size);
         EXPECT_EQ(grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER), FXTRUE) << c.name;
         EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), c.expected) << c.name;
-        // Neighbours still hold the marker.
+        // Neighbours still hold the marker; and a case left unchanged after
+        // a merged one shows that no texel of an earlier merge is drawn again.
         EXPECT_EQ(renderTargetPixel(backIndex(), PX + 1, PY), GREY) << c.name;
         EXPECT_EQ(renderTargetPixel(backIndex(), PX - 1, PY), GREY) << c.name;
         EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY + 1), GREY) << c.name;
-        EXPECT_TRUE(stagingAllZero()) << c.name;
     }
     EXPECT_TRUE(shownMessages().empty());
 }
@@ -441,4 +429,61 @@ TEST_F(LfbMerge, FailedQueryOrStagingLockMergesNothing)
               (std::vector<std::string>{"lfbunlock lockbuf INVALIDCALL", "lfbwriteregion lockbuf INVALIDCALL"}));
     EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), GREY);
     EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY + 2), GREY);
+}
+
+TEST_F(LfbMerge, EarlierMergesNeverReappear)
+{
+    open();
+    fillTarget(backIndex(), GREY);
+    GrLfbInfo_t info = writeLock(GR_BUFFER_BACKBUFFER);
+    writePixel(info, PX, PY, RED565, 2);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    fillTarget(backIndex(), GREY);
+    info = writeLock(GR_BUFFER_BACKBUFFER);
+    const FxU8 blue[2] = {0x1F, 0x00};
+    writePixel(info, PX, 300, blue, 2);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX, 300), 0x0000FFu);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), GREY);
+    // A region write in the row of the first merge.
+    fillTarget(backIndex(), GREY);
+    FxU16 green = 0x07E0;
+    grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 100, PY, GR_LFB_SRC_FMT_565, 1, 1, 2, &green);
+    EXPECT_EQ(renderTargetPixel(backIndex(), 100, PY), 0x00FF00u);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), GREY);
+    fillTarget(backIndex(), GREY);
+    writeLock(GR_BUFFER_BACKBUFFER);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    EXPECT_TRUE(everyPixelIs(backIndex(), GREY));
+}
+
+TEST_F(LfbMerge, WholeScreenWritersAreNotWatchedUntilTheyWriteLess)
+{
+    open();
+    fillTarget(backIndex(), GREY);
+    GrLfbInfo_t info = writeLock(GR_BUFFER_BACKBUFFER);
+    FxU16 *units = (FxU16 *)info.lfbPtr;
+    for (int i = 0; i < 640 * 480; i++) units[i] = 0xF800;
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    EXPECT_TRUE(everyPixelIs(backIndex(), 0xFF0000));
+    EXPECT_TRUE(lfbWatchUnreset[backIndex()]);
+    // Unwatched, the lock fills the whole buffer again and the unlock finds
+    // the one pixel written.
+    fillTarget(backIndex(), GREY);
+    info = writeLock(GR_BUFFER_BACKBUFFER);
+    for (int i = 0; i < 640 * 480 * 2; i++) ASSERT_EQ(units[i], LFB_UNWRITTEN_PIXEL) << "unit " << i;
+    const FxU8 blue[2] = {0x1F, 0x00};
+    writePixel(info, PX, PY, blue, 2);
+    countMergeCalls();
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), 0x0000FFu);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX + 1, PY), GREY);
+    EXPECT_FALSE(lfbWatchUnreset[backIndex()]) << "one page written: watched again";
+    // Watched again: an unlock with nothing written uploads and draws nothing.
+    writeLock(GR_BUFFER_BACKBUFFER);
+    updates = draws = 0;
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), 0x0000FFu);
 }

@@ -115,7 +115,9 @@ TEST(LfbConvert, WrittenPagesStayInsideScreenAndRows)
     std::vector<FxU32> texels(3 * w, 0xA5A5A5A5);
     LfbTexels out = {(FxU8 *)&texels[w], (int64_t)w * 4, rows};
     buffer[(9 * w + 19) * 2] = 0x00;
-    EXPECT_EQ(lfbConvertWrittenPages(rules, buffer.data(), pages, 1, page, w, h, 0, out), 2u);
+    LfbConversion conversion = lfbConvertWrittenPages(rules, buffer.data(), pages, 1, page, w, h, 0, out);
+    EXPECT_EQ(conversion.texels, 2u);
+    EXPECT_EQ(conversion.touchedPages, 1u);
     for (FxU32 i = 0; i < 3 * w; i++) {
         FxU32 expected = i == w + 19 ? 0xFFFF0000 : i == w + 12 ? 0xFF0000FF : 0xA5A5A5A5;
         EXPECT_EQ(texels[i], expected) << "texel " << i;
@@ -125,7 +127,14 @@ TEST(LfbConvert, WrittenPagesStayInsideScreenAndRows)
     ASSERT_EQ(mirrored.first, 0u);
     std::vector<FxU32> top(3 * w, 0xA5A5A5A5);
     LfbTexels topOut = {(FxU8 *)&top[w], (int64_t)w * 4, mirrored};
-    EXPECT_EQ(lfbConvertWrittenPages(rules, buffer.data(), pages, 1, page, w, h, 1, topOut), 2u);
+    EXPECT_EQ(lfbConvertWrittenPages(rules, buffer.data(), pages, 1, page, w, h, 1, topOut).texels, 2u);
+    // A page of nothing but markers is not touched; a skipped pixel is.
+    uint64_t untouched[] = {0};
+    EXPECT_EQ(lfbConvertWrittenPages(rules, buffer.data(), untouched, 1, page, w, h, 0, out).touchedPages, 0u);
+    LfbWriteRules depthOnly = {GR_LFBWRITEMODE_ZA16, 0, 0, 0, {0, 0, 0}};
+    LfbConversion skipped = lfbConvertWrittenPages(depthOnly, buffer.data(), pages, 1, page, w, h, 0, out);
+    EXPECT_EQ(skipped.texels, 0u);
+    EXPECT_EQ(skipped.touchedPages, 1u);
     EXPECT_EQ(top[w + 19], 0xFFFF0000u);
     EXPECT_EQ(top[0], 0xA5A5A5A5u);
     EXPECT_EQ(top[2 * w], 0xA5A5A5A5u);
@@ -212,4 +221,15 @@ TEST(LfbConvert, CopyRegionOutWithOddStride)
     lfbCopyRegionOut((const FxU8 *)surface.data(), 10, LfbRegion{1, 1, 2, 2}, (FxU8 *)&destination[1], 5);
     const FxU16 expected[8] = {0xA5A5, 0x106, 0x107, 0x10B, 0x10C, 0xA5A5, 0xA5A5, 0xA5A5};
     for (int i = 0; i < 8; i++) EXPECT_EQ(destination[i], expected[i]) << "unit " << i;
+}
+
+TEST(LfbConvert, WatchPaysUntilHalfTheScreenIsWritten)
+{
+    // 640 x 480 x 2 bytes: 150 pages of 4096.
+    static const struct { size_t pages; FxU32 bytesPerPixel; bool pays; } cases[] = {
+        {0, 2, true}, {1, 2, true}, {75, 2, true}, {76, 2, false}, {150, 2, false}, {150, 4, true}, {151, 4, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lfbWatchPays(c.pages, 4096, 640, 480, c.bytesPerPixel), c.pays) << c.pages << " pages of "
+                                                                                  << c.bytesPerPixel << "-byte pixels";
 }

@@ -28,9 +28,8 @@ static bool mergeWrittenPixels(FxI32 index)
         return false;
     }
     LfbWriteRules rules = currentWriteRules();
-    FxU32 w = display.glideWidth, h = display.glideHeight;
-    LfbRows rows = lfbDirtyRows(pages.offsets, pages.count, pages.pageSize, lfbPixelSize(rules.writeMode), w, h,
-                                glideState.lfbOrigin);
+    FxU32 w = display.glideWidth, h = display.glideHeight, b = lfbPixelSize(rules.writeMode);
+    LfbRows rows = lfbDirtyRows(pages.offsets, pages.count, pages.pageSize, b, w, h, glideState.lfbOrigin);
     bool ok = true;
     if (rows.first < rows.end) {
         D3DLOCKED_RECT locked;
@@ -44,7 +43,7 @@ static bool mergeWrittenPixels(FxI32 index)
             LfbConversion found = lfbConvertWrittenPages(rules, lfbBuffers[index], pages.offsets, pages.count,
                                                          pages.pageSize, w, h, glideState.lfbOrigin, out);
             overlayStagingTexture->UnlockRect(0);
-            lfbWatchUnreset[index] = !lfbWatchPays(found.touchedPages, pages.pageSize, w, h, lfbPixelSize(rules.writeMode));
+            lfbWatchUnreset[index] = !lfbWatchPays(found.touchedPages, pages.pageSize, w, h, b);
             // Nothing to show: no upload and no draw.
             if (found.texels == 0) rows = LfbRows{0, 0};
         }

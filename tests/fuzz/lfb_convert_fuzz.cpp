@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pages.push_back(at);
         at += pageSize;
     }
-    LfbWriteRules rules = {h.mode, h.pipeline, h.writeColorFormat, h.keyMode % 2, {h.keyRgb[0], h.keyRgb[1], h.keyRgb[2]}};
+    LfbWriteRules rules = {h.mode, h.pipeline, h.writeColorFormat, h.keyMode % 2,
+                           {h.keyRgb[0], h.keyRgb[1], h.keyRgb[2]}};
     FxI32 origin = h.origin % 2;
     FxU32 b = lfbPixelSize(h.mode);
     LfbRows rows = lfbDirtyRows(pages.data(), pages.size(), pageSize, b, w, ht, origin);

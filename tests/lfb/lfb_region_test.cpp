@@ -131,7 +131,8 @@ TEST_F(LfbRegionTest, RowByRowReadsReduceOnceUntilThePictureChanges)
     open();
     paintPattern(backIndex());
     hookDeviceMethods();
-    realStretch = (StretchFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::StretchRect), (void *)countStretch);
+    realStretch =
+        (StretchFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::StretchRect), (void *)countStretch);
     stretches = 0;
     std::vector<FxU16> row(640);
     for (int y = 0; y < 10; y++) {
@@ -142,8 +143,18 @@ TEST_F(LfbRegionTest, RowByRowReadsReduceOnceUntilThePictureChanges)
     // Each of these may change a target: the next read reduces afresh.
     static const struct { const char *name; void (*change)(); FxU16 expected; } changes[] = {
         {"clear", [] { grBufferClear(0x00FF0000, 0, 0); }, 0xF800},
-        {"draw", [] { GrVertex a = vertexAt(0, 0), b = vertexAt(64, 0), c = vertexAt(0, 64); grDrawTriangle(&a, &b, &c); }, 0xFFFF},
-        {"region write", [] { FxU16 p = 0x001F; grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 17, 0, 0, 1, 1, 2, &p); }, 0x001F},
+        {"draw",
+         [] {
+             GrVertex a = vertexAt(0, 0), b = vertexAt(64, 0), c = vertexAt(0, 64);
+             grDrawTriangle(&a, &b, &c);
+         },
+         0xFFFF},
+        {"region write",
+         [] {
+             FxU16 p = 0x001F;
+             grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 17, 0, 0, 1, 1, 2, &p);
+         },
+         0x001F},
         {"render buffer", [] { grRenderBuffer(GR_BUFFER_BACKBUFFER); }, 0x001F},
     };
     for (const auto &c : changes) {
@@ -199,7 +210,8 @@ TEST_F(LfbRegionTest, WriteConvertsEverySourceFormatAndStride)
         for (int y = 29; y <= 32; y++)
             for (int x = 19; x <= 22; x++) {
                 bool inside = x >= 20 && x < 22 && y >= 30 && y < 32;
-                EXPECT_EQ(renderTargetPixel(backIndex(), x, y), inside ? c.expected : GREY) << "pixel " << x << "," << y;
+                EXPECT_EQ(renderTargetPixel(backIndex(), x, y), inside ? c.expected : GREY)
+                    << "pixel " << x << "," << y;
             }
     }
     startCallLog();

@@ -154,7 +154,8 @@ void countMergeCalls()
 {
     hookDeviceMethods();
     realUpdate = (UpdateFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::UpdateTexture), (void *)countUpdate);
-    realDrawUp = (DrawUpFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::DrawPrimitiveUP), (void *)countDrawUp);
+    realDrawUp =
+        (DrawUpFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::DrawPrimitiveUP), (void *)countDrawUp);
     realPresent = (PresentFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::Present), (void *)recordPresent);
     updates = draws = presents = 0;
     presentedPixel = 0xDEADBEEF;

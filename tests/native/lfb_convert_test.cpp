@@ -200,7 +200,8 @@ TEST(LfbConvert, RegionFormatsAndStrides)
         EXPECT_EQ(step, -(int64_t)size - (size == 2 ? 2 : 0));
         lfbConvertRegion(c.format, &source[size + 3], -(int64_t)(size + 3), region, (FxU8 *)texels.data(), 12, 0);
         for (int i = 0; i < 9; i++)
-            EXPECT_EQ(texels[i], i == 4 || i == 7 ? c.expected : 0xA5A5A5A5u) << "format " << c.format << " texel " << i;
+            EXPECT_EQ(texels[i], i == 4 || i == 7 ? c.expected : 0xA5A5A5A5u)
+                << "format " << c.format << " texel " << i;
     }
     std::vector<FxU32> texels(4, 0xA5A5A5A5);
     FxU8 pixel[4] = {0xFF, 0xFF, 0xFF, 0xFF};

@@ -8,6 +8,7 @@
 #include "display.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "lfb_state.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void drawScaledCopies(D3DPRIMITIVETYPE type, const GrVertex *const vertices[], i
                 copy[n].y -= (float)r;
             }
             device->DrawPrimitiveUP(type, 1, copy, sizeof(ScreenVertex));
+            invalidateReadback();
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "glide_state.h"
 #include "call_log.h"
 #include "texture_state.h"
+#include "lfb_state.h"
 
 namespace {
 
@@ -119,4 +120,5 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     else
         undoChromaKey(device);
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen, sizeof(ScreenVertex));
+    invalidateReadback();
 }

@@ -45,6 +45,9 @@ GLIDE_ENTRY(grTexDownloadTable);
 GLIDE_ENTRY(grTexSource);
 GLIDE_ENTRY(grChromakeyMode);
 GLIDE_ENTRY(grChromakeyValue);
+GLIDE_ENTRY(grLfbLock);
+GLIDE_ENTRY(grLfbUnlock);
+GLIDE_ENTRY(grLfbReadRegion);
 
 static const int FRAMES = 30;
 static const GrColor_t DARK_BLUE = 0x00102060;   // ARGB
@@ -83,6 +86,9 @@ static bool loadGlide()
     ok &= GLIDE_LOAD(dll, grTexSource, 16) != NULL;
     ok &= GLIDE_LOAD(dll, grChromakeyMode, 4) != NULL;
     ok &= GLIDE_LOAD(dll, grChromakeyValue, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbLock, 24) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbUnlock, 8) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbReadRegion, 28) != NULL;
     return ok;
 }
 
@@ -263,6 +269,32 @@ static void drawScene(int frame)
     drawTexturedSquares(frame);
 }
 
+// A 2D panel written straight into the back buffer, as menus and status bars
+// were: a white frame around a colour ramp. On the last frame one of its
+// pixels is read back.
+static void drawPanel(bool report)
+{
+    const int left = 460, top = 400, width = 160, height = 60;
+    GrLfbInfo_t info = {};
+    info.size = sizeof(info);
+    if (!p_grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, GR_ORIGIN_UPPER_LEFT, FXFALSE,
+                     &info))
+        return;
+    for (int y = 0; y < height; y++) {
+        FxU16 *row = (FxU16 *)((FxU8 *)info.lfbPtr + (top + y) * info.strideInBytes) + left;
+        for (int x = 0; x < width; x++) {
+            bool border = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            FxU16 ramp = (FxU16)(((x * 31 / width) << 11) | ((y * 63 / height) << 5) | 0x0C);
+            row[x] = border ? 0xFFFF : ramp;
+        }
+    }
+    p_grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    if (!report) return;
+    FxU16 pixel = 0;
+    if (p_grLfbReadRegion(GR_BUFFER_BACKBUFFER, left + width - 10, top + height / 2, 1, 1, 2, &pixel))
+        printf("panel pixel at (%d, %d): 0x%04X\n", left + width - 10, top + height / 2, pixel);
+}
+
 int main(int argc, char **argv)
 {
     if (!loadGlide()) {
@@ -299,6 +331,7 @@ int main(int argc, char **argv)
         pumpMessages();
         p_grBufferClear(DARK_BLUE, 0xFF, 0xFFFF);
         drawScene(frame);
+        drawPanel(frame == FRAMES - 1);
         p_grBufferSwap(1);
     }
     printf("%d frames shown\n", FRAMES);

@@ -128,6 +128,15 @@ const ExportRow EXPORTS[] = {
     {"_guTexGetMipMapInfo@4", "i"},
     {"_guTexMemQueryAvail@4", "i"},
     {"_guTexMemReset@0", ""},
+    // linear frame buffer (no device here: each call refuses or only logs)
+    {"_grLfbLock@24", "iiiiip"},
+    {"_grLfbUnlock@8", "ii"},
+    {"_grLfbWriteColorFormat@4", "i"},
+    {"_grLfbWriteColorSwizzle@8", "ii"},
+    {"_grLfbConstantAlpha@4", "i"},
+    {"_grLfbConstantDepth@4", "i"},
+    {"_grLfbReadRegion@28", "iiiiiip"},
+    {"_grLfbWriteRegion@32", "iiiiiiip"},
     // inert
     {"_guEncodeRLE16@16", "iiii"},
     {"_guFbReadRegion@24", "iiiiii"},

@@ -197,6 +197,7 @@ TEST(Exports, TableHoldsExactlyTheDecoratedNames)
     std::vector<std::string> names = exportedNames(dll);
     std::set<std::string> expected, got(names.begin(), names.end());
     for (const ExportRow &row : EXPORTS) expected.insert(row.name);
+    EXPECT_EQ(expected.size(), 150u) << "the Glide 2.x interface has 150 entry points";
     for (const std::string &name : got)
         EXPECT_TRUE(expected.count(name)) << "unexpected export " << name;
     for (const std::string &name : expected)

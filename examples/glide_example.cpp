@@ -274,7 +274,7 @@ static void drawScene(int frame)
 // pixels is read back.
 static void drawPanel(bool report)
 {
-    const int left = 460, top = 400, width = 160, height = 60;
+    const int left = 470, top = 252, width = 150, height = 42;
     GrLfbInfo_t info = {};
     info.size = sizeof(info);
     if (!p_grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, GR_ORIGIN_UPPER_LEFT, FXFALSE,

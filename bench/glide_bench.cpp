@@ -3,13 +3,16 @@
 // this program's own, in one process and at one size (640x480).
 //
 // The machine is shared and noisy, so the two sides alternate: every round
-// makes a raw device, times one batch and releases it, then opens the
-// library, times the same batch and closes it. Each side's figure is its
-// fastest round. Draw batches end with a read of the picture on both sides,
-// so the work that Wine queues for its worker thread is counted.
+// makes a raw device, runs one batch and releases it, then opens the
+// library, runs the same batch and closes it. Each opened side runs its batch
+// once untimed (a new device compiles its shaders at its first draws) and
+// then once timed. Each side's figure is its fastest round. Draw batches end
+// with a read of the picture on both sides, or swaps until Wine's queue has
+// drained, so the work that Wine queues for its worker thread is counted.
 //
 // Usage: glide_bench [results.json]. Environment: BENCH_ROUNDS (default 7),
-// BENCH_SERIES_ROUNDS (default 5).
+// BENCH_SERIES_ROUNDS (default 5), BENCH_ONLY (comma-separated case and
+// series names; all when unset).
 #include <windows.h>
 #include <d3d9.h>
 #include <stdio.h>
@@ -68,6 +71,14 @@ struct RawVertex {
 
 HWND window;
 int rounds = 7, seriesRounds = 5;
+
+bool wanted(const char *name)
+{
+    const char *only = getenv("BENCH_ONLY");
+    if (!only || !*only) return true;
+    std::string list = std::string(",") + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
 
 double nowMs()
 {
@@ -199,16 +210,19 @@ bool openRaw(RawDevice &r)
     d->CreateRenderTarget(WIDTH, HEIGHT, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &r.target, NULL);
     d->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &r.readback, NULL);
     d->SetRenderTarget(0, r.target);
-    // The states a Gouraud, depth-tested Glide program runs with, set once.
+    // The states the library's device holds for a Gouraud, depth-tested
+    // program, set once.
     d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
     d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
     d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_DITHERENABLE, TRUE);
+    d->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFF);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
     d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
     d->SetFVF(PLAIN_FVF);
     d->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     d->BeginScene();
@@ -287,8 +301,12 @@ void closeGlide()
     pumpMessages();
 }
 
-// A read of one pixel where the frame buffer can be read; otherwise the swap
+// A read of one pixel where the frame buffer can be read. Otherwise swaps:
+// Wine lets only a few presents wait in its queue, so the last of
+// PRESENTS_TO_FLUSH swaps returns once the draws before the first are done
 // (and the raw side presents in the same way).
+const int PRESENTS_TO_FLUSH = 4;
+
 bool glideReadsPixels() { return p_grLfbReadRegion != nullptr; }
 
 void flushGlide()
@@ -296,9 +314,9 @@ void flushGlide()
     if (glideReadsPixels()) {
         FxU16 pixel = 0;
         p_grLfbReadRegion(GR_BUFFER_BACKBUFFER, 0, 0, 1, 1, sizeof(pixel), &pixel);
-    } else {
-        p_grBufferSwap(0);
+        return;
     }
+    for (int n = 0; n < PRESENTS_TO_FLUSH; n++) p_grBufferSwap(0);
 }
 
 void flushRawLikeGlide(RawDevice &r)
@@ -307,14 +325,16 @@ void flushRawLikeGlide(RawDevice &r)
         flushRaw(r);
         return;
     }
-    IDirect3DSurface9 *back = NULL;
-    r.device->EndScene();
-    if (SUCCEEDED(r.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
-        r.device->StretchRect(r.target, NULL, back, NULL, D3DTEXF_NONE);
-        back->Release();
+    for (int n = 0; n < PRESENTS_TO_FLUSH; n++) {
+        IDirect3DSurface9 *back = NULL;
+        r.device->EndScene();
+        if (SUCCEEDED(r.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+            r.device->StretchRect(r.target, NULL, back, NULL, D3DTEXF_NONE);
+            back->Release();
+        }
+        r.device->Present(NULL, NULL, NULL, NULL);
+        r.device->BeginScene();
     }
-    r.device->Present(NULL, NULL, NULL, NULL);
-    r.device->BeginScene();
 }
 
 GrTexInfo textureInfo(GrLOD_t lod, GrTextureFormat_t format, const void *data)
@@ -350,11 +370,15 @@ std::vector<std::string> jsonCases, jsonSeries;
 typedef std::function<double(RawDevice &)> RawBatch;
 typedef std::function<double()> GlideBatch;
 
+// Each opened side runs the batch twice and the second run is timed: a new
+// device compiles its shaders at its first draws, which a game pays once and
+// not on every frame.
 double runRaw(const RawBatch &batch)
 {
     RawDevice r;
     if (!openRaw(r)) return -1;
     double ms = batch(r);
+    if (ms >= 0) ms = batch(r);
     closeRaw(r);
     return ms;
 }
@@ -363,6 +387,7 @@ double runGlide(const GlideBatch &batch)
 {
     if (!openGlide()) return -1;
     double ms = batch();
+    if (ms >= 0) ms = batch();
     closeGlide();
     return ms;
 }
@@ -852,7 +877,7 @@ void writeJson(const char *path)
         return;
     }
     fprintf(file, "{\"rounds\": %d, \"series_rounds\": %d, \"flush\": \"%s\",\n \"cases\": [\n", rounds, seriesRounds,
-            glideReadsPixels() ? "pixel read" : "swap");
+            glideReadsPixels() ? "pixel read" : "four swaps");
     for (size_t i = 0; i < jsonCases.size(); i++) fprintf(file, "  %s%s\n", jsonCases[i].c_str(), i + 1 < jsonCases.size() ? "," : "");
     fprintf(file, " ],\n \"series\": [\n");
     for (size_t i = 0; i < jsonSeries.size(); i++)
@@ -873,21 +898,25 @@ int main(int argc, char **argv)
     }
     window = makeWindow();
     makeWorkloads();
-    printf("bench: %d rounds, draw batches end with a %s on both sides\n", rounds,
-           glideReadsPixels() ? "read of one pixel" : "swap");
+    printf("bench: %d rounds, draw batches end with %s on both sides\n", rounds,
+           glideReadsPixels() ? "a read of one pixel" : "four swaps");
     fflush(stdout);
 
-    drawTriangleCase();
-    drawTexturedCase();
-    drawPolygonCase();
-    texDownloadCase();
-    texPaletteCase();
-    lfbWriteCase();
-    lfbReadRowsCase();
-    unlockSeries();
-    downloadRecordsSeries();
-    closeRecordsSeries();
-    memResetRecordsSeries();
+    static const struct { const char *name; void (*run)(); } parts[] = {
+        {"draw_triangle", drawTriangleCase},
+        {"draw_textured", drawTexturedCase},
+        {"draw_polygon", drawPolygonCase},
+        {"tex_download", texDownloadCase},
+        {"tex_palette", texPaletteCase},
+        {"lfb_write", lfbWriteCase},
+        {"lfb_read_rows", lfbReadRowsCase},
+        {"lfb_unlock_pages", unlockSeries},
+        {"tex_download_records", downloadRecordsSeries},
+        {"close_records", closeRecordsSeries},
+        {"tex_mem_reset_records", memResetRecordsSeries},
+    };
+    for (const auto &part : parts)
+        if (wanted(part.name)) part.run();
 
     writeJson(argc > 1 ? argv[1] : "results.json");
     DestroyWindow(window);

@@ -3,6 +3,9 @@
 # conversion natively, and the library beside raw Direct3D 9 under Wine on a
 # headless display of its own with a private prefix. Prints the table and
 # writes build/bench/results.json. It reports; it never fails a test run.
+# GLIDE_BENCH_DLL=<path of another glide2x.dll> measures that build instead
+# (for a comparison before and after a change); BENCH_ONLY, BENCH_ROUNDS and
+# BENCH_SERIES_ROUNDS are passed to the program.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/bench"
@@ -21,7 +24,14 @@ rm -f "$out/native.json" "$out/wine.json"
 winenv_template "$root/build/wine-template"
 run=$(mktemp -d /tmp/glide2x-bench.XXXXXX)
 if winenv_start "$run" "$root/build/wine-template" "$root/build/win32/bin/desktop_keeper.exe"; then
-    (cd "$root/build/win32/bin" && wine glide_bench.exe "Z:${out//\//\\}\\wine.json" 2>/dev/null) |
+    bin="$root/build/win32/bin"
+    if [ -n "${GLIDE_BENCH_DLL:-}" ]; then
+        bin="$run/bin"
+        mkdir -p "$bin"
+        cp "$root/build/win32/bin/glide_bench.exe" "$bin/"
+        cp "$GLIDE_BENCH_DLL" "$bin/glide2x.dll"
+    fi
+    (cd "$bin" && wine glide_bench.exe "Z:${out//\//\\}\\wine.json" 2>/dev/null) |
         tr -d '\r' | tee "$out/wine.txt"
 else
     echo "bench: no headless Wine display"

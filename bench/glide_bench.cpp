@@ -392,19 +392,33 @@ double runGlide(const GlideBatch &batch)
     return ms;
 }
 
+// The ratio of each round's two batches, which ran back to back under much
+// the same load: their median is a second view of a noisy machine.
+double medianRoundRatio(const Figures &f)
+{
+    std::vector<double> ratios;
+    for (size_t n = 0; n < f.raw.size() && n < f.wrapper.size(); n++)
+        if (f.raw[n] > 0) ratios.push_back(f.wrapper[n] / f.raw[n]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    size_t middle = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+}
+
 void report(const char *name, double target, const Figures &f)
 {
     double w = fastest(f.wrapper), r = fastest(f.raw);
     double ratio = r > 0 ? w / r : 0;
     printf("bench %s wrapper_ms %.3f raw_ms %.3f ratio %.3f target %.2f %s\n", name, w, r, ratio, target,
            ratio > 0 && ratio <= target ? "ok" : "MISS");
-    printf("  spread %s wrapper %.3f..%.3f ms raw %.3f..%.3f ms over %d rounds\n", name, w, slowest(f.wrapper), r,
-           slowest(f.raw), (int)f.wrapper.size());
+    printf("  spread %s wrapper %.3f..%.3f ms raw %.3f..%.3f ms over %d rounds, median round ratio %.3f\n", name, w,
+           slowest(f.wrapper), r, slowest(f.raw), (int)f.wrapper.size(), medianRoundRatio(f));
     fflush(stdout);
     char head[256];
     snprintf(head, sizeof(head),
-             "{\"case\": \"%s\", \"target\": %.2f, \"wrapper_ms\": %.4f, \"raw_ms\": %.4f, \"ratio\": %.4f, ", name,
-             target, w, r, ratio);
+             "{\"case\": \"%s\", \"target\": %.2f, \"wrapper_ms\": %.4f, \"raw_ms\": %.4f, \"ratio\": %.4f, "
+             "\"median_round_ratio\": %.4f, ",
+             name, target, w, r, ratio, medianRoundRatio(f));
     jsonCases.push_back(std::string(head) + "\"wrapper_rounds\": " + jsonList(f.wrapper) +
                         ", \"raw_rounds\": " + jsonList(f.raw) + "}");
 }

@@ -34,6 +34,7 @@ extern "C" void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 de
     float depthValue = 0.0f;
     if (glideState.depthBufferMode != 0) depthValue = (float)((double)depth * (double)DEPTH_SCALE);
     device->Clear(0, NULL, flags, deviceColor, depthValue, 0);
+    invalidateReadback();
 }
 
 static void paceFrame(FxI32 swapInterval)
@@ -57,12 +58,13 @@ extern "C" void FX_CALL grBufferSwap(FxI32 swapInterval)
     if (!device) return;
     if (lfbLocked == 1) {
         // The pixels written through the lock are merged before the present.
-        // joins here: grLfbUnlock(glideState.lfbLockType, glideState.lfbLockBuffer)
+        grLfbUnlock(glideState.lfbLockType, glideState.lfbLockBuffer);
         relockAfterSwap = 1;
     } else {
         relockAfterSwap = 0;
     }
     paceFrame(swapInterval);
+    invalidateReadback();
     device->EndScene();
     IDirect3DSurface9 *backBuffer = NULL;
     IDirect3DSurface9 *source = renderTarget(glideState.backBufferIndex);
@@ -82,7 +84,8 @@ extern "C" void FX_CALL grBufferSwap(FxI32 swapInterval)
     if (ShowCursor(FALSE) >= 0) ShowCursor(FALSE);
     device->BeginScene();
     if (relockAfterSwap == 1) {
-        // joins here: grLfbLock(glideState.lfbLockType, glideState.lfbLockBuffer, glideState.lfbWriteMode, glideState.lfbOrigin, glideState.lfbPixelPipeline, &savedLfbInfo)
+        grLfbLock(glideState.lfbLockType, glideState.lfbLockBuffer, glideState.lfbWriteMode, glideState.lfbOrigin,
+                  glideState.lfbPixelPipeline, &savedLfbInfo);
     }
 }
 
@@ -92,6 +95,7 @@ extern "C" void FX_CALL grRenderBuffer(GrBuffer_t buffer)
     if (buffer > GR_BUFFER_BACKBUFFER) return;
     if (buffer == GR_BUFFER_BACKBUFFER) glideState.renderBufferIndex = glideState.backBufferIndex;
     else if (buffer == GR_BUFFER_FRONTBUFFER) glideState.renderBufferIndex = glideState.backBufferIndex ^ 1;
+    invalidateReadback();
     // A negative buffer binds the current target again.
     if (display.d3dDevice) display.d3dDevice->SetRenderTarget(0, renderTarget(glideState.renderBufferIndex));
 }

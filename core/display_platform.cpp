@@ -59,6 +59,11 @@ static FARPROC platformFindFunction(HMODULE module, const char *name)
     return GetProcAddress(module, name);
 }
 
+static void platformShowMessage(const char *text)
+{
+    MessageBoxA(NULL, text, "", MB_OK);
+}
+
 const DisplayPlatform DEFAULT_DISPLAY_PLATFORM = {
     platformSleep,
     platformRestoreWallpaper,
@@ -70,6 +75,7 @@ const DisplayPlatform DEFAULT_DISPLAY_PLATFORM = {
     platformCreateRenderTarget,
     platformCreateOffscreenSurface,
     platformFindFunction,
+    platformShowMessage,
 };
 
 DisplayPlatform displayPlatform = DEFAULT_DISPLAY_PLATFORM;

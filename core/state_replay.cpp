@@ -40,7 +40,7 @@ void replayGlideState()
                  s.texCombineAlphaFactor, s.texCombineRgbInvert, s.texCombineAlphaInvert);
     grTexClampMode(GR_TMU0, s.texClampS, s.texClampT);
     grTexFilterMode(GR_TMU0, s.texMinFilter, s.texMagFilter);
-    // joins here: grTexNCCTable(GR_TMU0, s.nccTableSelector)
+    grTexNCCTable(GR_TMU0, s.nccTableSelector);
     // The snapshot may name a texture whose record is gone (a memory reset
     // or a reopen since) or an address outside texture memory: then the
     // stage keeps what it had.

@@ -23,8 +23,9 @@ extern "C" void FX_CALL grSstWinClose(void)
     deleteTextureRecords();
     if (lfbLocked == 1) {
         // Written pixels reach their render target while it still exists.
-        // joins here: grLfbUnlock(glideState.lfbLockType, glideState.lfbLockBuffer)
+        grLfbUnlock(glideState.lfbLockType, glideState.lfbLockBuffer);
     }
+    invalidateReadback();
     releaseObject(display.renderTargets[0]);
     releaseObject(display.renderTargets[1]);
     releaseObject(readbackSurface);

@@ -9,6 +9,7 @@
 #include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "lfb_state.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void drawScaledCopies(D3DPRIMITIVETYPE type, const GrVertex *const vertices[], i
                 copy[n].y -= (float)r;
             }
             device->DrawPrimitiveUP(type, 1, copy, sizeof(ScreenVertex));
+            invalidateReadback();
         }
     }
 }

@@ -10,6 +10,8 @@
 #include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
+#include "texture_state.h"
+#include "lfb_state.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     ScreenVertex screen[3];
     convertVertexPositions(vertices, 3, glideState, currentScreenMapping(), screen);
     bool textured = textureUsed(glideState);
-    // joins here: revalidateBoundTexture()
+    if (textured) revalidateBoundTexture();
     convertVertexShading(vertices, 3, glideState, selectedTextureAspect(), currentFogLookup(), screen);
     applyDrawFogState(screen, 3);
     // Mirroring y reversed the winding; culling must see the application's.
@@ -107,4 +109,5 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     else
         undoChromaKey();
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen, sizeof(ScreenVertex));
+    invalidateReadback();
 }

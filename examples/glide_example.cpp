@@ -2,8 +2,10 @@
 // glide2x.dll, queries the hardware, opens a 640x480 screen and runs a few
 // frames of a small scene: a shaded triangle, two triangles that cut through
 // each other in the depth buffer, a blended one over them, a fogged ground
-// that fades into the distance, and a row of points under a line. Given a file name, it creates that file
-// once its last frame is shown and waits (at most 10 s) for a file named
+// that fades into the distance, a row of points under a line, and three
+// textured squares over the ground: a checkerboard, a paletted one whose
+// palette turns every frame, and one with chroma-keyed holes. Given a file
+// name, it creates that file once its last frame is shown and waits (at most 10 s) for a file named
 // "screenshot-taken" in the same folder before it closes, so a script can
 // capture the frame.
 #include <windows.h>
@@ -38,6 +40,14 @@ GLIDE_ENTRY(guFogGenerateExp);
 GLIDE_ENTRY(grFogTable);
 GLIDE_ENTRY(grFogColorValue);
 GLIDE_ENTRY(grFogMode);
+GLIDE_ENTRY(grTexDownloadMipMap);
+GLIDE_ENTRY(grTexDownloadTable);
+GLIDE_ENTRY(grTexSource);
+GLIDE_ENTRY(grChromakeyMode);
+GLIDE_ENTRY(grChromakeyValue);
+GLIDE_ENTRY(grLfbLock);
+GLIDE_ENTRY(grLfbUnlock);
+GLIDE_ENTRY(grLfbReadRegion);
 
 static const int FRAMES = 30;
 static const GrColor_t DARK_BLUE = 0x00102060;   // ARGB
@@ -71,6 +81,14 @@ static bool loadGlide()
     ok &= GLIDE_LOAD(dll, grFogTable, 4) != NULL;
     ok &= GLIDE_LOAD(dll, grFogColorValue, 4) != NULL;
     ok &= GLIDE_LOAD(dll, grFogMode, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grTexDownloadMipMap, 16) != NULL;
+    ok &= GLIDE_LOAD(dll, grTexDownloadTable, 12) != NULL;
+    ok &= GLIDE_LOAD(dll, grTexSource, 16) != NULL;
+    ok &= GLIDE_LOAD(dll, grChromakeyMode, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grChromakeyValue, 4) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbLock, 24) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbUnlock, 8) != NULL;
+    ok &= GLIDE_LOAD(dll, grLfbReadRegion, 28) != NULL;
     return ok;
 }
 
@@ -121,7 +139,97 @@ static GrVertex vertex(float x, float y, float w, float r, float g, float b, flo
     return v;
 }
 
-static void drawScene()
+// Three 64x64 textures in texture memory, one per square.
+static const int TEXTURE_SIDE = 64;
+static const FxU32 CHECKER_ADDRESS = 0, PALETTED_ADDRESS = 0x10000, KEYED_ADDRESS = 0x20000;
+static const FxU16 MAGENTA_565 = 0xF81F;
+static const GrColor_t MAGENTA = 0x00FF00FF;   // ARGB
+
+static FxU16 checker[TEXTURE_SIDE * TEXTURE_SIDE];
+static FxU8 bands[TEXTURE_SIDE * TEXTURE_SIDE];
+static FxU16 holes[TEXTURE_SIDE * TEXTURE_SIDE];
+static GuTexPalette rainbow;
+
+static GrTexInfo textureInfo(GrTextureFormat_t format, void *data)
+{
+    GrTexInfo info = {GR_LOD_64, GR_LOD_64, GR_ASPECT_1x1, format, data};
+    return info;
+}
+
+static FxU32 rainbowEntry(int i)
+{
+    // Red, green and blue rise and fall a third of a turn apart.
+    int phase[3] = {i, (i + 85) & 255, (i + 170) & 255};
+    FxU32 rgb = 0;
+    for (int c = 0; c < 3; c++) {
+        int v = phase[c] < 128 ? phase[c] * 2 : (255 - phase[c]) * 2;
+        rgb = (rgb << 8) | (FxU32)(v > 255 ? 255 : v);
+    }
+    return rgb;
+}
+
+static void downloadTextures()
+{
+    for (int y = 0; y < TEXTURE_SIDE; y++) {
+        for (int x = 0; x < TEXTURE_SIDE; x++) {
+            int i = y * TEXTURE_SIDE + x;
+            checker[i] = ((x / 8 + y / 8) & 1) ? 0xFD20 : 0x0410;   // orange and teal
+            bands[i] = (FxU8)(x * 4 + y * 2);
+            int dx = x - 32, dy = y - 32, d = dx * dx + dy * dy;
+            holes[i] = d < 100 || (d > 400 && d < 800) ? MAGENTA_565 : 0xFFE0;   // yellow rings around holes
+        }
+    }
+    for (int i = 0; i < 256; i++) rainbow.data[i] = rainbowEntry(i);
+    p_grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, &rainbow);
+    GrTexInfo info = textureInfo(GR_TEXFMT_RGB_565, checker);
+    p_grTexDownloadMipMap(GR_TMU0, CHECKER_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+    info = textureInfo(GR_TEXFMT_P_8, bands);
+    p_grTexDownloadMipMap(GR_TMU0, PALETTED_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+    info = textureInfo(GR_TEXFMT_RGB_565, holes);
+    p_grTexDownloadMipMap(GR_TMU0, KEYED_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+}
+
+// A square in front of everything, texture coordinates over its whole side.
+static void drawTexturedSquare(float left, float top, float side)
+{
+    const float s[4] = {0, 255, 255, 0}, t[4] = {0, 0, 255, 255};
+    const float x[4] = {left, left + side, left + side, left}, y[4] = {top, top, top + side, top + side};
+    GrVertex square[4];
+    for (int n = 0; n < 4; n++) {
+        square[n] = vertex(x[n], y[n], 1, 255, 255, 255);
+        square[n].tmuvtx[0].sow = s[n] * square[n].oow;
+        square[n].tmuvtx[0].tow = t[n] * square[n].oow;
+        square[n].tmuvtx[0].oow = square[n].oow;
+    }
+    p_grDrawPolygonVertexList(4, square);
+}
+
+static void drawTexturedSquares(int frame)
+{
+    // The palette turns a step each frame: the paletted square is converted
+    // again at its next triangle.
+    GuTexPalette turned;
+    for (int i = 0; i < 256; i++) turned.data[i] = rainbow.data[(i + frame * 8) & 255];
+    p_grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, &turned);
+
+    p_guColorCombineFunction(GR_COLORCOMBINE_DECAL_TEXTURE);
+    GrTexInfo info = textureInfo(GR_TEXFMT_RGB_565, NULL);
+    p_grTexSource(GR_TMU0, CHECKER_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+    drawTexturedSquare(60, 320, 130);
+    info = textureInfo(GR_TEXFMT_P_8, NULL);
+    p_grTexSource(GR_TMU0, PALETTED_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+    drawTexturedSquare(255, 320, 130);
+    // Magenta texels are keyed out: the ground shows through the holes.
+    p_grChromakeyValue(MAGENTA);
+    p_grChromakeyMode(GR_CHROMAKEY_ENABLE);
+    info = textureInfo(GR_TEXFMT_RGB_565, NULL);
+    p_grTexSource(GR_TMU0, KEYED_ADDRESS, GR_MIPMAPLEVELMASK_BOTH, &info);
+    drawTexturedSquare(450, 320, 130);
+    p_grChromakeyMode(GR_CHROMAKEY_DISABLE);
+    p_guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
+}
+
+static void drawScene(int frame)
 {
     // A shaded triangle, red, green and blue at its corners.
     GrVertex a = vertex(60, 250, 10, 255, 0, 0), b = vertex(170, 50, 10, 0, 255, 0),
@@ -158,6 +266,33 @@ static void drawScene()
         GrVertex p = vertex(40.0f + i * 20.0f, 30, 1, 255, 255, 0);
         p_grDrawPoint(&p);
     }
+    drawTexturedSquares(frame);
+}
+
+// A 2D panel written straight into the back buffer, as menus and status bars
+// were: a white frame around a colour ramp. On the last frame one of its
+// pixels is read back.
+static void drawPanel(bool report)
+{
+    const int left = 460, top = 400, width = 160, height = 60;
+    GrLfbInfo_t info = {};
+    info.size = sizeof(info);
+    if (!p_grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, GR_ORIGIN_UPPER_LEFT, FXFALSE,
+                     &info))
+        return;
+    for (int y = 0; y < height; y++) {
+        FxU16 *row = (FxU16 *)((FxU8 *)info.lfbPtr + (top + y) * info.strideInBytes) + left;
+        for (int x = 0; x < width; x++) {
+            bool border = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            FxU16 ramp = (FxU16)(((x * 31 / width) << 11) | ((y * 63 / height) << 5) | 0x0C);
+            row[x] = border ? 0xFFFF : ramp;
+        }
+    }
+    p_grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    if (!report) return;
+    FxU16 pixel = 0;
+    if (p_grLfbReadRegion(GR_BUFFER_BACKBUFFER, left + width - 10, top + height / 2, 1, 1, 2, &pixel))
+        printf("panel pixel at (%d, %d): 0x%04X\n", left + width - 10, top + height / 2, pixel);
 }
 
 int main(int argc, char **argv)
@@ -190,11 +325,13 @@ int main(int argc, char **argv)
     p_guFogGenerateExp(fog, 0.012f);
     p_grFogTable(fog);
     p_grFogColorValue(FOG_GREY);
+    downloadTextures();
 
     for (int frame = 0; frame < FRAMES; frame++) {
         pumpMessages();
         p_grBufferClear(DARK_BLUE, 0xFF, 0xFFFF);
-        drawScene();
+        drawScene(frame);
+        drawPanel(frame == FRAMES - 1);
         p_grBufferSwap(1);
     }
     printf("%d frames shown\n", FRAMES);

@@ -1,6 +1,7 @@
-// The platform calls of the window open that a test must be able to stand in
-// for: the ones that can block (the retry's sleep, the wallpaper broadcast)
-// and the creations whose failure a real device never shows on demand.
+// The platform calls of the window open and the frame buffer that a test
+// must be able to stand in for: the ones that can block (the retry's sleep,
+// the wallpaper broadcast, the message box) and the creations whose failure a
+// real device never shows on demand.
 // Each member starts as the plain platform call.
 #ifndef GLIDE2X_DISPLAY_PLATFORM_H
 #define GLIDE2X_DISPLAY_PLATFORM_H
@@ -25,6 +26,9 @@ struct DisplayPlatform {
     HRESULT (*createOffscreenSurface)(IDirect3DDevice9 *device, UINT width, UINT height,
                                       D3DFORMAT format, IDirect3DSurface9 **surface);
     FARPROC (*findFunction)(HMODULE module, const char *name);
+    // The frame-buffer calls' failure notes: a box with no owner, no caption
+    // and an OK button, which waits for a user.
+    void (*showMessage)(const char *text);
 };
 
 extern DisplayPlatform displayPlatform;

@@ -35,4 +35,9 @@ extern FxBool relockAfterSwap;
 extern GrLfbInfo_t savedLfbInfo;
 extern GrColorFormat_t lfbWriteColorFormat;
 
+// The reduced picture in readbackSurface stays valid for repeated reads
+// until something may change a render target: every draw, clear, merge,
+// swap and change of the render buffer calls this.
+void invalidateReadback();
+
 #endif

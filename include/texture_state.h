@@ -47,6 +47,14 @@ extern GrMipMapId_t currentMipMapId;
 // (a restored snapshot may hold anything) is safe to ask for.
 TextureRecord *textureRecordAt(FxU32 address);
 
+// Puts a record into its slot, or empties the slot for null, keeping the
+// bitmap of record starts that the walks over texture memory follow. Every
+// store into textureRecordTable goes through here.
+void storeTextureRecord(FxU32 address, TextureRecord *record);
+
+// Releases the record's device texture, deletes it and empties its slot.
+void deleteTextureRecord(FxU32 address);
+
 // At window open: every slot empty without deleting anything (the close has
 // deleted the records), the allocator's tables empty, every texture to be
 // checked again. The texel bytes stay.
@@ -55,5 +63,9 @@ void emptyTextureTables();
 // At window close: every record deleted with its device texture released,
 // the allocator's tables empty. Records are heap objects made with new.
 void deleteTextureRecords();
+
+// Before a textured triangle: converts the selected texture again when a
+// palette, NCC table or chroma-key change since its conversion concerns it.
+void revalidateBoundTexture();
 
 #endif

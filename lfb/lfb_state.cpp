@@ -13,3 +13,11 @@ FxBool lfbLocked;
 FxBool relockAfterSwap;
 GrLfbInfo_t savedLfbInfo;
 GrColorFormat_t lfbWriteColorFormat;
+
+// The render-target index whose reduction readbackSurface holds, -1 for none.
+FxI32 readbackIndex = -1;
+
+void invalidateReadback()
+{
+    readbackIndex = -1;
+}

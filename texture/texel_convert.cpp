@@ -1,6 +1,10 @@
 // Texel format conversion to A8R8G8B8. No platform call: this builds natively
 // too; the download locks the texture and runs the opaque pass.
 
+#include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "texel_convert.h"
 
 namespace {
@@ -80,38 +84,191 @@ FxU32 decodeAlphaIntensity88(FxU32 v, const FxU32 *, const GuNccTable *)
 }
 FxU32 decodeAp88(FxU32 v, const FxU32 *palette, const GuNccTable *) { return paletteEntry(v >> 8, palette, v & 0xFF); }
 
+// Eight texels at a time for the 16-bit formats of fixed meaning, the same
+// shifts and masks on eight lanes: the unkeyed conversion of a level, the
+// common download, then costs a few copies of it rather than a look-up per
+// texel. Each gives the words of eight 16-bit texels as their
+// alpha-and-red and green-and-blue halves.
+#if defined(__SSE2__)
+
+__m128i lanes(int value) { return _mm_set1_epi16((short)value); }
+
+// n << 3 | n >> 2 of the 5-bit field whose top bit is bit TOP of each lane,
+// in the lane's low byte.
+template <int TOP>
+__m128i expand5Wide(__m128i v)
+{
+    __m128i high;
+    if constexpr (TOP >= 7)
+        high = _mm_srli_epi16(v, TOP - 7);
+    else
+        high = _mm_slli_epi16(v, 7 - TOP);
+    return _mm_or_si128(_mm_and_si128(high, lanes(0xF8)), _mm_and_si128(_mm_srli_epi16(v, TOP - 2), lanes(7)));
+}
+
+void wideRgb565(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
+{
+    __m128i green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 3), lanes(0xFC)),
+                                 _mm_and_si128(_mm_srli_epi16(v, 9), lanes(3)));
+    *alphaRed = _mm_or_si128(lanes(0xFF00), expand5Wide<15>(v));
+    *greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), expand5Wide<4>(v));
+}
+
+void wideArgb1555(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
+{
+    __m128i alpha = _mm_and_si128(_mm_srai_epi16(v, 15), lanes(0xFF00));
+    *alphaRed = _mm_or_si128(alpha, expand5Wide<14>(v));
+    *greenBlue = _mm_or_si128(_mm_slli_epi16(expand5Wide<9>(v), 8), expand5Wide<4>(v));
+}
+
+void wideArgb4444(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
+{
+    // The nibbles spread to one per byte, then n x 17 is n beside itself.
+    __m128i ar = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 4), lanes(0x0F00)),
+                              _mm_and_si128(_mm_srli_epi16(v, 8), lanes(0x000F)));
+    __m128i gb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(v, 4), lanes(0x0F00)), _mm_and_si128(v, lanes(0x000F)));
+    *alphaRed = _mm_or_si128(ar, _mm_slli_epi16(ar, 4));
+    *greenBlue = _mm_or_si128(gb, _mm_slli_epi16(gb, 4));
+}
+
+// Columns from to to; the ones past the last whole group of eight go
+// through the tables.
+template <void (*DECODE)(__m128i v, __m128i *alphaRed, __m128i *greenBlue)>
+FxU32 wideColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
+{
+    FxU32 x = from;
+    for (; x + 8 <= to; x += 8, p += 16) {
+        __m128i alphaRed, greenBlue;
+        DECODE(_mm_loadu_si128((const __m128i *)p), &alphaRed, &greenBlue);
+        _mm_storeu_si128((__m128i *)(out + 4 * x), _mm_unpacklo_epi16(greenBlue, alphaRed));
+        _mm_storeu_si128((__m128i *)(out + 4 * x + 16), _mm_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return x;
+}
+#define WIDE(decoder) wideColumns<decoder>
+#else
+#define WIDE(decoder) nullptr
+#endif
+
+// Gives the first column it left to the tables.
+typedef FxU32 (*WideConverter)(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to);
+
 typedef FxU32 (*TexelDecoder)(FxU32 value, const FxU32 *palette, const GuNccTable *ncc);
+
+// How a conversion looks texels up: the decoder runs once per table entry,
+// at most 512 times a conversion, instead of once per texel, and the tables
+// stay in the nearest cache.
+enum TexelTable {
+    // 8-bit texels: 256 words, palette and NCC table included.
+    BYTE_TABLE,
+    // 16-bit texels whose high byte is the alpha: the word is h << 24 with
+    // the colour of the low byte.
+    ALPHA_HIGH_TABLES,
+    // 16-bit texels whose bits replicate within each byte's share of a field
+    // (RGB_565's green, ARGB_1555's green straddle the bytes, yet each
+    // byte's bits land on bits of their own): the word is the high byte's
+    // word ORed with the low byte's.
+    SPLIT_TABLES,
+};
 
 struct TexelFormatRow {
     GrTextureFormat_t format;
     FxU32 bytesPerTexel;
     TexelDecoder decode;
+    TexelTable table;
+    WideConverter wide;  // unkeyed rows, eight texels at a time, or null
 };
 
 const TexelFormatRow TEXEL_FORMATS[] = {
-    {GR_TEXFMT_RGB_332, 1, decodeRgb332},
-    {GR_TEXFMT_YIQ_422, 1, decodeYiq422},
-    {GR_TEXFMT_ALPHA_8, 1, decodeAlpha8},
-    {GR_TEXFMT_INTENSITY_8, 1, decodeIntensity8},
-    {GR_TEXFMT_ALPHA_INTENSITY_44, 1, decodeAlphaIntensity44},
-    {GR_TEXFMT_P_8, 1, decodeP8},
-    {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332},
-    {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422},
-    {GR_TEXFMT_RGB_565, 2, decodeRgb565},
-    {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555},
-    {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444},
-    {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88},
-    {GR_TEXFMT_AP_88, 2, decodeAp88},
+    {GR_TEXFMT_RGB_332, 1, decodeRgb332, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_YIQ_422, 1, decodeYiq422, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_ALPHA_8, 1, decodeAlpha8, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_INTENSITY_8, 1, decodeIntensity8, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_ALPHA_INTENSITY_44, 1, decodeAlphaIntensity44, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_P_8, 1, decodeP8, BYTE_TABLE, nullptr},
+    {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332, ALPHA_HIGH_TABLES, nullptr},
+    {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422, ALPHA_HIGH_TABLES, nullptr},
+    {GR_TEXFMT_RGB_565, 2, decodeRgb565, SPLIT_TABLES, WIDE(wideRgb565)},
+    {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555, SPLIT_TABLES, WIDE(wideArgb1555)},
+    {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444, SPLIT_TABLES, WIDE(wideArgb4444)},
+    {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88, ALPHA_HIGH_TABLES, nullptr},
+    {GR_TEXFMT_AP_88, 2, decodeAp88, ALPHA_HIGH_TABLES, nullptr},
 };
 
 // The reserved formats 6 and 7 and every unknown value.
-const TexelFormatRow OTHER_FORMAT = {GR_TEXFMT_AP_88, 2, decodeAp88};
+const TexelFormatRow OTHER_FORMAT = {GR_TEXFMT_AP_88, 2, decodeAp88, ALPHA_HIGH_TABLES, nullptr};
 
 const TexelFormatRow &formatRow(GrTextureFormat_t format)
 {
     for (const TexelFormatRow &row : TEXEL_FORMATS)
         if (row.format == format) return row;
     return OTHER_FORMAT;
+}
+
+struct TexelTables {
+    FxU32 low[256];   // by the texel's only or low byte
+    FxU32 high[256];  // by the high byte
+};
+
+void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTables *t)
+{
+    for (FxU32 n = 0; n < 256; n++) {
+        t->low[n] = row.decode(n, c.palette, c.nccTable);
+        t->high[n] = row.table == SPLIT_TABLES ? row.decode(n << 8, c.palette, c.nccTable) : n << 24;
+    }
+}
+
+// The word's bytes go out B, G, R, A.
+void store(FxU8 *out, FxU32 x, FxU32 word)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    memcpy(out + 4 * x, &word, 4);
+#else
+    out[4 * x + 0] = (FxU8)word;
+    out[4 * x + 1] = (FxU8)(word >> 8);
+    out[4 * x + 2] = (FxU8)(word >> 16);
+    out[4 * x + 3] = (FxU8)(word >> 24);
+#endif
+}
+
+struct ChromaKey {
+    FxU32 rgb;
+    bool opaquePass;
+};
+
+// Columns from to to of one row, from p on; gives the transparent count.
+template <bool TWO_BYTES, bool KEYING>
+FxU32 convertColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to, const TexelTables &t, const ChromaKey &key)
+{
+    FxU32 transparent = 0;
+    for (FxU32 x = from; x < to; x++) {
+        FxU32 word = TWO_BYTES ? t.high[p[1]] | t.low[p[0]] : t.low[p[0]];
+        p += TWO_BYTES ? 2 : 1;
+        if (KEYING) {
+            if ((word >> 24) == 0) {
+                if (key.opaquePass) word |= 0xFF000000u;
+                else transparent++;
+            }
+            if ((word & 0x00FFFFFF) == key.rgb) word &= 0x00FFFFFF;
+        }
+        store(out, x, word);
+    }
+    return transparent;
+}
+
+typedef FxU32 (*ColumnConverter)(const FxU8 *, FxU8 *, FxU32, FxU32, const TexelTables &, const ChromaKey &);
+
+// The columns of a row whose texel bytes lie wholly inside the source;
+// the others are read from nowhere.
+void readableColumns(long long rowOffset, long long bytes, long long size, FxU32 width, FxU32 *first, FxU32 *end)
+{
+    const long long lastOffset = size - bytes - rowOffset;  // room for the last readable texel
+    long long from = rowOffset < 0 ? (-rowOffset + bytes - 1) / bytes : 0;
+    long long to = lastOffset < 0 ? 0 : lastOffset / bytes + 1;
+    if (to > (long long)width) to = width;
+    if (from > to) from = to;
+    *first = (FxU32)from;
+    *end = (FxU32)to;
 }
 
 } // namespace
@@ -131,37 +288,43 @@ FxU32 convertTexels(const TexelConversion &c)
     const TexelFormatRow &row = formatRow(c.format);
     const long long bytes = row.bytesPerTexel;
     const long long size = (long long)c.sourceSize;
-    const bool keying = c.chromaKeyMode == 1;
     long long first = c.firstRow < 0 ? 0 : c.firstRow;
     long long last = c.lastRow < (long long)c.levelHeight - 1 ? c.lastRow : (long long)c.levelHeight - 1;
+    if (first > last || c.levelWidth == 0) return 0;
+
+    // Made at the first texel the wide converters leave over, if any.
+    TexelTables tables;
+    bool tablesBuilt = false;
+    const ChromaKey key = {((FxU32)c.chromaKeyRgb[0] << 16) | ((FxU32)c.chromaKeyRgb[1] << 8) | c.chromaKeyRgb[2],
+                           c.opaquePass != 0};
+    const bool keying = c.chromaKeyMode == 1;
+    const ColumnConverter convert = bytes == 2 ? (keying ? convertColumns<true, true> : convertColumns<true, false>)
+                                               : (keying ? convertColumns<false, true> : convertColumns<false, false>);
+
     FxU32 transparent = 0;
     for (long long r = first; r <= last; r++) {
         FxU8 *out = c.destination + (ptrdiff_t)r * c.pitch;
-        long long rowOffset = c.spanStart + (r - c.firstRow) * (long long)c.levelWidth * bytes;
-        for (FxU32 x = 0; x < c.levelWidth; x++) {
-            long long offset = rowOffset + (long long)x * bytes;
-            // A level stored near the end of texture memory, or read two
-            // bytes a texel for a reserved format, reaches past the source:
-            // those texels become transparent black, read from nowhere.
-            FxU32 word = 0;
-            if (offset >= 0 && offset <= size - bytes) {
-                const FxU8 *p = c.source + offset;
-                FxU32 value = bytes == 1 ? p[0] : (FxU32)p[0] | ((FxU32)p[1] << 8);
-                word = row.decode(value, c.palette, c.nccTable);
-                if (keying) {
-                    if ((word >> 24) == 0) {
-                        if (c.opaquePass) word |= 0xFF000000u;
-                        else transparent++;
-                    }
-                    FxU32 rgb = ((FxU32)c.chromaKeyRgb[0] << 16) | ((FxU32)c.chromaKeyRgb[1] << 8) | c.chromaKeyRgb[2];
-                    if ((word & 0x00FFFFFF) == rgb) word &= 0x00FFFFFF;
-                }
-            }
-            out[4 * x + 0] = (FxU8)word;
-            out[4 * x + 1] = (FxU8)(word >> 8);
-            out[4 * x + 2] = (FxU8)(word >> 16);
-            out[4 * x + 3] = (FxU8)(word >> 24);
+        const long long rowOffset = c.spanStart + (r - c.firstRow) * (long long)c.levelWidth * bytes;
+        // A level stored near the end of texture memory, or read two bytes a
+        // texel for a reserved format, reaches past the source: those texels
+        // become transparent black, read from nowhere.
+        FxU32 from, to;
+        readableColumns(rowOffset, bytes, size, c.levelWidth, &from, &to);
+        for (FxU32 x = 0; x < from; x++) store(out, x, 0);
+        for (FxU32 x = to; x < c.levelWidth; x++) store(out, x, 0);
+        if (from >= to) continue;
+        const FxU8 *p = c.source + (rowOffset + (long long)from * bytes);
+        if (row.wide && !keying) {
+            const FxU32 wideEnd = row.wide(p, out, from, to);
+            p += (wideEnd - from) * 2;
+            from = wideEnd;
         }
+        if (from >= to) continue;
+        if (!tablesBuilt) {
+            buildTables(row, c, &tables);
+            tablesBuilt = true;
+        }
+        transparent += convert(p, out, from, to, tables, key);
     }
     return transparent;
 }

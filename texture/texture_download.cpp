@@ -7,6 +7,7 @@
 #include "display.h"
 #include "display_platform.h"
 #include "glide_state.h"
+#include "record_starts.h"
 #include "texel_convert.h"
 #include "texture_download.h"
 #include "texture_state.h"
@@ -63,7 +64,7 @@ bool prepareRecord(FxU32 address, GrLOD_t thisLod, GrLOD_t largeLod, GrAspectRat
         record->mipMapInfo.s_clamp_mode = 1;
         record->mipMapInfo.t_clamp_mode = 1;
         createTexture(record, level);
-        textureRecordTable[address] = record;
+        storeTextureRecord(address, record);
         return true;
     }
     if (record->textureFormat != format || record->textureAspect != aspectRatio ||
@@ -80,25 +81,19 @@ bool prepareRecord(FxU32 address, GrLOD_t thisLod, GrLOD_t largeLod, GrAspectRat
     return true;
 }
 
+long long deleteOverlapped(FxU32 address, void *)
+{
+    const TextureRecord *record = textureRecordTable[address];
+    const FxU32 nativeSize = record->convertedSize / (4 / downloadBytesPerTexel(record->textureFormat));
+    deleteTextureRecord(address);
+    return nativeSize;
+}
+
 // Records starting inside the span, after the download's own address, are
 // deleted; the walk jumps over the native bytes of each one deleted.
 void invalidateSpan(FxU32 address, const DownloadSpan &span)
 {
-    long long a = span.start + 1;
-    if (a < 0) a = 0;
-    const long long end = span.end < (long long)TEXTURE_MEMORY_SIZE ? span.end : (long long)TEXTURE_MEMORY_SIZE;
-    while (a < end) {
-        TextureRecord *record = textureRecordTable[a];
-        if (!record || a == address) {
-            a++;
-            continue;
-        }
-        const FxU32 nativeSize = record->convertedSize / (4 / downloadBytesPerTexel(record->textureFormat));
-        releaseTexture(record);
-        delete record;
-        textureRecordTable[a] = NULL;
-        a += nativeSize ? nativeSize : 1;
-    }
+    removeStartsInSpan(textureRecordStarts, span.start, span.end, address, deleteOverlapped, NULL);
 }
 
 void fillRecord(TextureRecord *record, FxU32 address, GrLOD_t thisLod, GrLOD_t largeLod, GrAspectRatio_t aspectRatio,
@@ -165,7 +160,8 @@ extern "C" void FX_CALL grTexDownloadMipMapLevelPartial(GrChipID_t tmu, FxU32 st
     const LevelGeometry level = levelGeometry(thisLod, aspectRatio, format);
     if (!prepareRecord(address, thisLod, largeLod, aspectRatio, format, level)) return;
     TextureRecord *record = textureRecordTable[address];
-    if (end == -1) end = (FxI32)level.height - 1;
+    const bool partial = end != -1;
+    if (!partial) end = (FxI32)level.height - 1;
     const DownloadSpan span = downloadSpan(address, start, end, level);
     invalidateSpan(address, span);
     fillRecord(record, address, thisLod, largeLod, aspectRatio, format, evenOdd, level);
@@ -179,8 +175,12 @@ extern "C" void FX_CALL grTexDownloadMipMapLevelPartial(GrChipID_t tmu, FxU32 st
                                         end);
     }
     forceOpaquePass = 0;
-    // joins here: a partial download of glideState.currentTextureAddress binds it again through grTexSource
-    // (tmu, address, evenOdd, and a GrTexInfo of smallLod thisLod, largeLod, aspectRatio, format).
+    // The device keeps sampling what was bound; a partial download of the
+    // selected texture may have made its texture anew.
+    if (partial && glideState.currentTextureAddress == address) {
+        GrTexInfo info = {thisLod, largeLod, aspectRatio, format, NULL};
+        grTexSource(tmu, address, evenOdd, &info);
+    }
 }
 
 extern "C" void FX_CALL grTexDownloadMipMapLevel(GrChipID_t tmu, FxU32 startAddress, GrLOD_t thisLod,

@@ -1,6 +1,7 @@
 // Emptying the record table and the allocator's tables at open and close.
 #include <string.h>
 #include <d3d9.h>
+#include "record_starts.h"
 #include "texture_state.h"
 
 static void emptyMipMapTables()
@@ -10,9 +11,22 @@ static void emptyMipMapTables()
     currentMipMapId = GR_NULL_MIPMAP_HANDLE;
 }
 
+void deleteTextureRecord(FxU32 address)
+{
+    TextureRecord *record = textureRecordAt(address);
+    if (!record) return;
+    if (record->convertedTexture) {
+        record->convertedTexture->Release();
+        record->convertedTexture = NULL;
+    }
+    delete record;
+    storeTextureRecord(address, NULL);
+}
+
 void emptyTextureTables()
 {
     memset(textureRecordTable, 0, sizeof(textureRecordTable));
+    clearAllRecordStarts(textureRecordStarts);
     emptyMipMapTables();
     textureTablesDirty = 1;
     forceOpaquePass = 0;
@@ -20,15 +34,8 @@ void emptyTextureTables()
 
 void deleteTextureRecords()
 {
-    for (FxU32 slot = 0; slot < TEXTURE_MEMORY_SIZE; slot++) {
-        TextureRecord *record = textureRecordTable[slot];
-        if (!record) continue;
-        if (record->convertedTexture) {
-            record->convertedTexture->Release();
-            record->convertedTexture = NULL;
-        }
-        delete record;
-        textureRecordTable[slot] = NULL;
-    }
+    for (long long slot = nextRecordStart(textureRecordStarts, 0); slot < TEXTURE_MEMORY_SIZE;
+         slot = nextRecordStart(textureRecordStarts, slot + 1))
+        deleteTextureRecord((FxU32)slot);
     emptyMipMapTables();
 }

@@ -47,7 +47,7 @@ TEST_F(ReplayTextureTest, BindsTheRecordOfAnActiveTextureOnly)
     // Owned by the table from here on: the close releases and deletes it.
     TextureRecord *record = new TextureRecord();
     record->convertedTexture = makeTexture();
-    textureRecordTable[0x1000] = record;
+    storeTextureRecord(0x1000, record);
     IDirect3DTexture9 *before = makeTexture();
     ASSERT_TRUE(record->convertedTexture && before);
 
@@ -80,4 +80,25 @@ TEST_F(ReplayTextureTest, WithoutADeviceNothingIsBound)
     EXPECT_EQ(glideState.textureActive, 1);
     EXPECT_EQ(glideState.currentTextureAddress, 0x1000u);
     textureRecordTable[0x1000] = NULL;
+}
+
+TEST(ReplayLog, EverySetterInOrderEndingWithTheNccSelector)
+{
+    ASSERT_EQ(display.d3dDevice, nullptr);
+    GrState buffer;
+    grGlideGetState(&buffer);
+    ((GlideState *)&buffer)->nccTableSelector = 1;
+    startCallLog();
+    grGlideSetState(&buffer);
+    const std::vector<std::string> expected = {
+        "grGlideSetState()", "grSstOrigin()", "grCullMode()", "grClipWindow()", "grColorMask()",
+        "grDepthBufferFunction()", "grDepthMask()", "grDepthBiasLevel()", "grDepthBufferMode()", "grDitherMode()",
+        "grFogMode()", "grFogColorValue()", "grFogTable()", "grChromakeyValue()", "grChromakeyMode()",
+        "grConstantColorValue()", "grColorCombine()", "grAlphaCombine()", "grAlphaBlendFunction()",
+        "grAlphaTestFunction()", "grAlphaTestReferenceValue()", "grTexCombine()", "grTexClampMode()",
+        "grTexFilterMode()", "grTexNCCTable()",
+    };
+    EXPECT_EQ(stopCallLog(), expected);
+    EXPECT_EQ(glideState.nccTableSelector, 1);
+    glideState.nccTableSelector = 0;
 }

@@ -416,7 +416,7 @@ TEST_F(WindowOpenTest, CloseDeletesTextureRecordsAndOpenEmptiesTheTables)
         textures[i]->AddRef();   // a reference of the test's own, to see the close release the record's
         TextureRecord *record = new TextureRecord();
         record->convertedTexture = textures[i];
-        textureRecordTable[addresses[i]] = record;
+        storeTextureRecord(addresses[i], record);
     }
     textureMemory[0x1000] = 0x5A;
     mipMapIdCount = 3;

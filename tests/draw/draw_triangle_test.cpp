@@ -47,7 +47,7 @@ TextureRecord *addTextureRecord(FxU32 address, IDirect3DTexture9 *texture, GrAsp
     TextureRecord *record = new TextureRecord();
     record->convertedTexture = texture;
     record->textureAspect = aspect;
-    textureRecordTable[address] = record;
+    storeTextureRecord(address, record);
     return record;
 }
 

@@ -350,3 +350,46 @@ TEST(TexelConvert, PartialDownloadCountsAgainstTheWholeLevel)
     EXPECT_EQ(wordAt(&out[3 * 64 + 60]), 0xCDCDCDCDu) << "row 3 untouched";
     EXPECT_EQ(wordAt(&out[8 * 64]), 0xCDCDCDCDu) << "row 8 untouched";
 }
+
+// Every 16-bit value of the formats of fixed meaning, as one 256x256 level,
+// against the field formulas: the look-up tables split each value into its
+// two bytes, so a field straddling them would show here.
+TEST(TexelConvert, EverySixteenBitValueOfTheFixedFormats)
+{
+    auto e5 = [](FxU32 n) { return (n << 3) + (n >> 2); };
+    auto e6 = [](FxU32 n) { return (n << 2) + (n >> 4); };
+    auto e3 = [](FxU32 n) { return n * 36 + (n >> 1); };
+    auto argb = [](FxU32 a, FxU32 r, FxU32 g, FxU32 b) { return a << 24 | r << 16 | g << 8 | b; };
+    static const struct { GrTextureFormat_t format; const char *name; } cases[] = {
+        {GR_TEXFMT_RGB_565, "RGB_565"},
+        {GR_TEXFMT_ARGB_1555, "ARGB_1555"},
+        {GR_TEXFMT_ARGB_4444, "ARGB_4444"},
+        {GR_TEXFMT_ARGB_8332, "ARGB_8332"},
+        {GR_TEXFMT_ALPHA_INTENSITY_88, "ALPHA_INTENSITY_88"},
+    };
+    std::vector<FxU8> source(2 * 65536);
+    for (FxU32 v = 0; v < 65536; v++) {
+        source[2 * v] = (FxU8)v;
+        source[2 * v + 1] = (FxU8)(v >> 8);
+    }
+    std::vector<FxU8> out(4 * 65536);
+    for (const auto &c : cases) {
+        TexelConversion conv = conversion(c.format, source.data(), source.size(), 256, 256, out.data(), 1024);
+        convertTexels(conv);
+        for (FxU32 v = 0; v < 65536; v++) {
+            FxU32 h = v >> 8, l = v & 0xFF, expected = 0;
+            switch (c.format) {
+            case GR_TEXFMT_RGB_565: expected = argb(255, e5(v >> 11), e6((v >> 5) & 63), e5(v & 31)); break;
+            case GR_TEXFMT_ARGB_1555:
+                expected = argb(v & 0x8000 ? 255 : 0, e5((v >> 10) & 31), e5((v >> 5) & 31), e5(v & 31));
+                break;
+            case GR_TEXFMT_ARGB_4444:
+                expected = argb((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
+                break;
+            case GR_TEXFMT_ARGB_8332: expected = argb(h, e3(l >> 5), e3((l >> 2) & 7), (l & 3) * 85); break;
+            default: expected = argb(h, l, l, l); break;
+            }
+            ASSERT_EQ(wordAt(&out[4 * v]), expected) << c.name << " value 0x" << std::hex << v;
+        }
+    }
+}

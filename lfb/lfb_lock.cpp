@@ -1,0 +1,107 @@
+// The frame-buffer lock. The library has no CPU-addressable picture, so each
+// Glide buffer gets a write-watched CPU buffer: a read lock fills it with the
+// reduced picture, a write lock fills every page written since the last
+// write lock with the marker so that the unlock can tell the application's
+// pixels from untouched ones.
+#include "lfb_internal.h"
+#include "display.h"
+#include "glide_state.h"
+#include "call_log.h"
+
+static bool isReadLock(GrLock_t type)
+{
+    return type == GR_LFB_READ_ONLY || type == (GR_LFB_READ_ONLY | GR_LFB_NOIDLE);
+}
+
+static bool isWriteLock(GrLock_t type)
+{
+    return type == GR_LFB_WRITE_ONLY || type == (GR_LFB_WRITE_ONLY | GR_LFB_NOIDLE);
+}
+
+// The reduced picture, top row first whatever the origin, packed at
+// 2 x glideWidth bytes per row.
+static bool readPicture(FxI32 index)
+{
+    if (!reduceRenderTarget(index, "lfblock str failed", "lfblock rtdata failed")) return false;
+    D3DLOCKED_RECT locked;
+    if (FAILED(readbackSurface->LockRect(&locked, NULL, D3DLOCK_READONLY))) {
+        showLfbMessage("lfblock lockbuf failed");
+        return false;
+    }
+    LfbRegion screen = readbackRegion(0, 0, display.glideWidth, display.glideHeight);
+    lfbCopyRegionOut((const FxU8 *)locked.pBits, locked.Pitch, screen, lfbBuffers[index], display.glideWidth * 2);
+    readbackSurface->UnlockRect();
+    return true;
+}
+
+static bool markUnwrittenPages(FxI32 index)
+{
+    static LfbWrittenPages pages;
+    if (!queryWrittenPages(index, &pages)) return false;
+    FxU32 bytes = lfbBufferBytes();
+    for (size_t n = 0; n < pages.count; n++) {
+        uint64_t end = pages.offsets[n] + pages.pageSize;
+        if (end > bytes) end = bytes;
+        FxU16 *unit = (FxU16 *)(lfbBuffers[index] + pages.offsets[n]);
+        size_t units = (size_t)(end - pages.offsets[n]) / 2;
+        for (size_t i = 0; i < units; i++) unit[i] = LFB_UNWRITTEN_PIXEL;
+    }
+    // The fill itself must not count as written; a buffer left unwatched
+    // reports every page again and has all of them filled.
+    if (!lfbWatchUnreset[index]) resetWriteWatchEntry(lfbBuffers[index], bytes);
+    return true;
+}
+
+extern "C" FxBool FX_CALL grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t writeMode,
+                                    GrOriginLocation_t origin, FxBool pixelPipeline, GrLfbInfo_t *info)
+{
+    logApiCall("grLfbLock()");
+    FxI32 index = selectRenderTarget(buffer);
+    if (index < 0 || !info || !lfbResourcesReady()) return FXFALSE;
+    glideState.lfbBytesPerPixel = (FxU8)lfbPixelSize(writeMode);
+    glideState.lfbStride = glideState.lfbBytesPerPixel * display.glideWidth;
+    info->strideInBytes = glideState.lfbStride;
+    info->writeMode = writeMode == GR_LFBWRITEMODE_ANY ? 0 : writeMode;
+    info->origin = origin == GR_ORIGIN_ANY ? 0 : origin;
+    // A failed read-back or watch query hands out no buffer: its content
+    // would not be what the lock promises.
+    if (isReadLock(type)) {
+        if (!readPicture(index)) return FXFALSE;
+        info->lfbPtr = lfbBuffers[index];
+    } else if (isWriteLock(type)) {
+        if (!markUnwrittenPages(index)) return FXFALSE;
+        info->lfbPtr = lfbBuffers[index];
+        glideState.lfbWriteMode = info->writeMode;
+        glideState.lfbOrigin = info->origin;
+    }
+    // The aux buffer's writes go to a buffer of their own, never merged.
+    if (buffer == GR_BUFFER_AUXBUFFER) info->lfbPtr = lfbBuffers[LFB_AUX_BUFFER];
+    glideState.lfbLockBuffer = buffer;
+    glideState.lfbLockType = type;
+    glideState.lfbPixelPipeline = (FxU8)pixelPipeline;
+    lfbLocked = 1;
+    // memmove: the swap locks again into savedLfbInfo itself.
+    memmove(&savedLfbInfo, info, sizeof(savedLfbInfo));
+    return FXTRUE;
+}
+
+extern "C" void FX_CALL grLfbWriteColorFormat(GrColorFormat_t colorFormat)
+{
+    logApiCall("grLfbWriteColorFormat()");
+    lfbWriteColorFormat = colorFormat;
+}
+
+extern "C" void FX_CALL grLfbWriteColorSwizzle(FxBool swizzleBytes, FxBool swapWords)
+{
+    logApiCall("grLfbWriteColorSwizzle()");
+}
+
+extern "C" void FX_CALL grLfbConstantAlpha(GrAlpha_t alpha)
+{
+    logApiCall("grLfbConstantAlpha()");
+}
+
+extern "C" void FX_CALL grLfbConstantDepth(FxU16 depth)
+{
+    logApiCall("grLfbConstantDepth()");
+}

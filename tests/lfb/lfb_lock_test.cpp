@@ -1,0 +1,302 @@
+// Locks on Wine's device: the info record and the lock fields of the state
+// record by type, write mode and origin, the buffers handed out, the marker
+// fill of written pages, and read locks of a cleared and a drawn picture read
+// back as RGB 565. Failed device steps are made real by putting surfaces of
+// the wrong pool in place of the library's.
+#include <string.h>
+#include "lfb_test_support.h"
+#include "glide_state.h"
+#include "lfb_internal.h"
+#include "device_hooks.h"
+
+namespace {
+
+class LfbLock : public LfbTest {};
+
+void *const UNTOUCHED_POINTER = (void *)0x1234;
+
+FxU16 bufferUnit(int index, size_t unit)
+{
+    return ((const FxU16 *)lfbBuffers[index])[unit];
+}
+
+// The first unit of the buffer that is not the marker, or -1.
+long firstUnmarkedUnit(int index)
+{
+    size_t units = display.glideWidth * display.glideHeight * 2;
+    for (size_t i = 0; i < units; i++)
+        if (bufferUnit(index, i) != LFB_UNWRITTEN_PIXEL) return (long)i;
+    return -1;
+}
+
+HRESULT __stdcall refuseReadback(IDirect3DDevice9 *, IDirect3DSurface9 *, IDirect3DSurface9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+enum PointerKind { BACK, FRONT, AUX, UNCHANGED };
+
+} // namespace
+
+TEST_F(LfbLock, InfoAndStateByTypeModeAndOrigin)
+{
+    static const struct {
+        GrLock_t type;
+        GrBuffer_t buffer;
+        GrLfbWriteMode_t mode;
+        GrOriginLocation_t origin;
+        FxU32 stride;
+        FxI32 reportedMode, reportedOrigin;
+        PointerKind pointer;
+        bool recordsWriteFields;
+    } cases[] = {
+        {GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, 1280, 0, 0, BACK, false},
+        {GR_LFB_READ_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_888, 1, 2560, 4, 1, FRONT, false},
+        {GR_LFB_READ_ONLY, GR_BUFFER_AUXBUFFER, GR_LFBWRITEMODE_565, 0, 1280, 0, 0, AUX, false},
+        {GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_8888, 0, 2560, 5, 0, BACK, true},
+        {GR_LFB_WRITE_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_1555, 1, 1280, 2, 1, FRONT, true},
+        {GR_LFB_WRITE_ONLY, GR_BUFFER_AUXBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, 1280, 0, 0, AUX, true},
+        {GR_LFB_WRITE_ONLY, -1, GR_LFBWRITEMODE_565_DEPTH, 0, 2560, 12, 0, BACK, true},
+        {GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_ZA16, 0, 1280, 15, 0, BACK, true},
+        {2, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_555_DEPTH, 1, 2560, 13, 1, UNCHANGED, false},
+        {2, GR_BUFFER_AUXBUFFER, GR_LFBWRITEMODE_565, 0, 1280, 0, 0, AUX, false},
+    };
+    grLfbWriteColorFormat(GR_COLORFORMAT_RGBA);
+    open();
+    EXPECT_EQ(lfbWriteColorFormat, 0) << "every open starts from 0";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " buffer " << c.buffer << " mode " << c.mode
+                                        << " origin " << c.origin);
+        glideState.lfbWriteMode = 0x77;
+        glideState.lfbOrigin = 0x66;
+        GrLfbInfo_t info = newLockInfo();
+        info.lfbPtr = UNTOUCHED_POINTER;
+        ASSERT_EQ(grLfbLock(c.type, c.buffer, c.mode, c.origin, 0x101, &info), FXTRUE);
+        void *expected = c.pointer == BACK    ? (void *)lfbBuffers[backIndex()]
+                         : c.pointer == FRONT ? (void *)lfbBuffers[frontIndex()]
+                         : c.pointer == AUX   ? (void *)lfbBuffers[LFB_AUX_BUFFER]
+                                              : UNTOUCHED_POINTER;
+        EXPECT_EQ(info.lfbPtr, expected);
+        EXPECT_EQ(info.size, sizeof(info));
+        EXPECT_EQ(info.strideInBytes, c.stride);
+        EXPECT_EQ(info.writeMode, c.reportedMode);
+        EXPECT_EQ(info.origin, c.reportedOrigin);
+        EXPECT_EQ(glideState.lfbBytesPerPixel, c.stride / 640);
+        EXPECT_EQ(glideState.lfbStride, c.stride);
+        EXPECT_EQ(glideState.lfbPixelPipeline, 1) << "the low 8 bits of 0x101";
+        EXPECT_EQ(glideState.lfbLockType, c.type);
+        EXPECT_EQ(glideState.lfbLockBuffer, c.buffer);
+        EXPECT_EQ(glideState.lfbWriteMode, c.recordsWriteFields ? c.reportedMode : 0x77);
+        EXPECT_EQ(glideState.lfbOrigin, c.recordsWriteFields ? c.reportedOrigin : 0x66);
+        EXPECT_EQ(lfbLocked, 1);
+        EXPECT_EQ(memcmp(&savedLfbInfo, &info, sizeof(info)), 0);
+        EXPECT_EQ(grLfbUnlock(c.type, c.buffer), FXTRUE);
+        EXPECT_EQ(lfbLocked, 0);
+    }
+    EXPECT_TRUE(shownMessages().empty());
+}
+
+TEST_F(LfbLock, RefusedCallsReturnFalseAndChangeNothing)
+{
+    static FxU16 pixels[16];
+    static const struct {
+        const char *name;
+        const char *logLine;
+        FxBool (*call)(GrLfbInfo_t *info);
+        bool withDevice;
+    } cases[] = {
+        {"lock of buffer 3", "grLfbLock()",
+         [](GrLfbInfo_t *i) { return grLfbLock(GR_LFB_WRITE_ONLY, 3, 0, 0, 0, i); }, true},
+        {"lock of the largest buffer", "grLfbLock()",
+         [](GrLfbInfo_t *i) { return grLfbLock(GR_LFB_READ_ONLY, 0x7FFFFFFF, 0, 0, 0, i); }, true},
+        {"lock without info", "grLfbLock()",
+         [](GrLfbInfo_t *) { return grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, NULL); }, true},
+        {"unlock of buffer 5", "grLfbUnlock()", [](GrLfbInfo_t *) { return grLfbUnlock(GR_LFB_WRITE_ONLY, 5); }, true},
+        {"region read without destination", "grLfbReadRegion()",
+         [](GrLfbInfo_t *) { return grLfbReadRegion(GR_BUFFER_BACKBUFFER, 0, 0, 1, 1, 2, NULL); }, true},
+        {"region read of buffer 3", "grLfbReadRegion()",
+         [](GrLfbInfo_t *) { return grLfbReadRegion(3, 0, 0, 1, 1, 2, pixels); }, true},
+        {"region write without source", "grLfbWriteRegion()",
+         [](GrLfbInfo_t *) { return grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 0, 0, 0, 1, 1, 2, NULL); }, true},
+        {"region write of buffer 3", "grLfbWriteRegion()",
+         [](GrLfbInfo_t *) { return grLfbWriteRegion(3, 0, 0, 0, 1, 1, 2, pixels); }, true},
+        {"lock without a device", "grLfbLock()",
+         [](GrLfbInfo_t *i) { return grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, i); }, false},
+        {"read lock without a device", "grLfbLock()",
+         [](GrLfbInfo_t *i) { return grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER, 0, 0, 0, i); }, false},
+        {"unlock without a device", "grLfbUnlock()",
+         [](GrLfbInfo_t *) { return grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_FRONTBUFFER); }, false},
+        {"region read without a device", "grLfbReadRegion()",
+         [](GrLfbInfo_t *) { return grLfbReadRegion(GR_BUFFER_BACKBUFFER, 0, 0, 4, 4, 8, pixels); }, false},
+        {"region write without a device", "grLfbWriteRegion()",
+         [](GrLfbInfo_t *) { return grLfbWriteRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 0, 4, 4, 8, pixels); }, false},
+    };
+    for (const auto &c : cases) {
+        if (c.withDevice && !display.d3dDevice) open();
+        if (!c.withDevice && display.d3dDevice) grSstWinClose();
+        GrLfbInfo_t info = newLockInfo();
+        info.lfbPtr = UNTOUCHED_POINTER;
+        GrLfbInfo_t before = info;
+        memset(pixels, 0xA5, sizeof(pixels));
+        GlideState state = stateSnapshot();
+        FxBool locked = lfbLocked;
+        startCallLog();
+        EXPECT_EQ(c.call(&info), FXFALSE) << c.name;
+        std::vector<std::string> lines = stopCallLog();
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.back(), c.logLine) << c.name;
+        EXPECT_EQ(memcmp(&info, &before, sizeof(info)), 0) << c.name;
+        EXPECT_EQ(differingStateBytes(state, stateSnapshot()), "") << c.name;
+        EXPECT_EQ(lfbLocked, locked) << c.name;
+        for (FxU16 p : pixels) EXPECT_EQ(p, 0xA5A5) << c.name;
+    }
+}
+
+TEST_F(LfbLock, WriteLockFillsWrittenPagesWithTheMarker)
+{
+    open();
+    GrLfbInfo_t info = newLockInfo();
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXTRUE);
+    // The zero fill at the open counts as written: all of the buffer.
+    EXPECT_EQ(firstUnmarkedUnit(backIndex()), -1);
+    FxU16 *units = (FxU16 *)info.lfbPtr;
+    units[5 * 2048 + 3] = 0xF800;
+    units[100 * 2048] = 0x001F;
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    // A write the watch does not see stays: only reported pages are filled.
+    units[7 * 2048 + 1] = 0x07E0;
+    resetWriteWatchEntry(info.lfbPtr, 640 * 480 * 4);
+    units[5 * 2048 + 3] = 0xF800;
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXTRUE);
+    EXPECT_EQ(firstUnmarkedUnit(backIndex()), 7 * 2048 + 1);
+    EXPECT_EQ(units[7 * 2048 + 1], 0x07E0);
+    EXPECT_EQ(units[100 * 2048], 0x001F) << "a page written before the reset is not reported again";
+    EXPECT_EQ(units[5 * 2048 + 3], LFB_UNWRITTEN_PIXEL);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    units[7 * 2048 + 1] = LFB_UNWRITTEN_PIXEL;
+    // The copy of a read lock counts as written too.
+    ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXTRUE);
+    EXPECT_EQ(units[0], 0) << "the cleared picture";
+    grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER);
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXTRUE);
+    EXPECT_EQ(firstUnmarkedUnit(backIndex()), -1);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    // Aux locks work on the back buffer's watch and never fill the aux buffer.
+    lfbBuffers[LFB_AUX_BUFFER][0] = 0x55;
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_AUXBUFFER, 0, 0, 0, &info), FXTRUE);
+    EXPECT_EQ(info.lfbPtr, (void *)lfbBuffers[LFB_AUX_BUFFER]);
+    EXPECT_EQ(lfbBuffers[LFB_AUX_BUFFER][0], 0x55);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_AUXBUFFER);
+}
+
+TEST_F(LfbLock, ReadLockDeliversThePictureTopRowFirst)
+{
+    for (GrOriginLocation_t origin : {GR_ORIGIN_UPPER_LEFT, GR_ORIGIN_LOWER_LEFT}) {
+        SCOPED_TRACE(testing::Message() << "origin " << origin);
+        open(origin);
+        grBufferClear(0x0000FF00, 0, 0);
+        // A white triangle near Glide row 10, which is near the bottom of
+        // the screen with the lower-left origin.
+        GrVertex a = vertexAt(10, 10), b = vertexAt(30, 10), c = vertexAt(10, 30);
+        grDrawTriangle(&a, &b, &c);
+        RECT red = {600, 0, 640, 4}, grey = {600, 476, 640, 480};
+        display.d3dDevice->ColorFill(display.renderTargets[backIndex()], &red, 0x00FF0000);
+        display.d3dDevice->ColorFill(display.renderTargets[backIndex()], &grey, 0x00808080);
+        display.d3dDevice->ColorFill(display.renderTargets[frontIndex()], NULL, 0x000000FF);
+        GrLfbInfo_t info = newLockInfo();
+        ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, origin, 0, &info), FXTRUE);
+        ASSERT_EQ(info.lfbPtr, (void *)lfbBuffers[backIndex()]);
+        EXPECT_EQ(info.strideInBytes, 2560u);
+        // The copy is packed at 2 x width bytes whatever the mode asked for.
+        const FxU16 *rows = (const FxU16 *)info.lfbPtr;
+        int triangleRow = origin == GR_ORIGIN_LOWER_LEFT ? 480 - 1 - 12 : 12;
+        int clearRow = origin == GR_ORIGIN_LOWER_LEFT ? 12 : 480 - 1 - 12;
+        EXPECT_EQ(rows[triangleRow * 640 + 12], 0xFFFF);
+        EXPECT_EQ(rows[clearRow * 640 + 12], 0x07E0);
+        EXPECT_EQ(rows[0 * 640 + 620], 0xF800);
+        // 0x80 in all three: 16, 32, 16 after truncation; the device may round.
+        FxU16 g = rows[479 * 640 + 620];
+        EXPECT_NEAR(g >> 11, 16, 1) << std::hex << g;
+        EXPECT_NEAR((g >> 5) & 0x3F, 32, 1) << std::hex << g;
+        EXPECT_NEAR(g & 0x1F, 16, 1) << std::hex << g;
+        grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER);
+        ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, 0, 0, 0, &info), FXTRUE);
+        EXPECT_EQ(((const FxU16 *)info.lfbPtr)[320 * 640 + 7], 0x001F);
+        grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER);
+        grSstWinClose();
+    }
+}
+
+TEST_F(LfbLock, FailedReadBackHandsOutNoBuffer)
+{
+    open();
+    IDirect3DSurface9 *wrongPool = NULL;
+    ASSERT_EQ(display.d3dDevice->CreateOffscreenPlainSurface(640, 480, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &wrongPool,
+                                                             NULL),
+              D3D_OK);
+    enum Failure { REDUCTION, READBACK, SURFACE_LOCK };
+    static const struct {
+        const char *message;
+        Failure failure;
+    } cases[] = {
+        {"lfblock str failed", REDUCTION},
+        {"lfblock rtdata failed", READBACK},
+        {"lfblock lockbuf failed", SURFACE_LOCK},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        shownMessages().clear();
+        invalidateReadback();
+        IDirect3DSurface9 *originalTarget = readbackTarget;
+        D3DLOCKED_RECT held;
+        if (c.failure == REDUCTION) {
+            // A system-memory surface cannot receive a StretchRect.
+            readbackTarget = wrongPool;
+        } else if (c.failure == READBACK) {
+            hookDeviceMethods();
+            replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::GetRenderTargetData), (void *)refuseReadback);
+        } else {
+            // A reduction kept from a first read, then the surface held.
+            GrLfbInfo_t first = newLockInfo();
+            ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &first), FXTRUE);
+            grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER);
+            ASSERT_EQ(readbackSurface->LockRect(&held, NULL, 0), D3D_OK);
+        }
+        lfbBuffers[backIndex()][0] = 0x5A;
+        GrLfbInfo_t info = newLockInfo();
+        info.lfbPtr = UNTOUCHED_POINTER;
+        EXPECT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXFALSE);
+        EXPECT_EQ(info.lfbPtr, UNTOUCHED_POINTER);
+        EXPECT_EQ(lfbLocked, 0);
+        EXPECT_EQ(lfbBuffers[backIndex()][0], 0x5A) << "no stale picture copied";
+        EXPECT_EQ(shownMessages(), std::vector<std::string>{c.message});
+        readbackTarget = originalTarget;
+        unhookDeviceMethods();
+        if (c.failure == SURFACE_LOCK) readbackSurface->UnlockRect();
+    }
+    wrongPool->Release();
+}
+
+TEST_F(LfbLock, ColorFormatIsStoredAndTheOthersOnlyLog)
+{
+    static const struct {
+        const char *logLine;
+        void (*call)();
+        GrColorFormat_t storedFormat;
+    } cases[] = {
+        {"grLfbWriteColorFormat()", [] { grLfbWriteColorFormat(7); }, 7},
+        {"grLfbWriteColorSwizzle()", [] { grLfbWriteColorSwizzle(FXTRUE, FXTRUE); }, 7},
+        {"grLfbConstantAlpha()", [] { grLfbConstantAlpha(0x80); }, 7},
+        {"grLfbConstantDepth()", [] { grLfbConstantDepth(0x1234); }, 7},
+        {"grLfbWriteColorFormat()", [] { grLfbWriteColorFormat(GR_COLORFORMAT_ARGB); }, 0},
+    };
+    open();
+    for (const auto &c : cases) {
+        GlideState state = stateSnapshot();
+        startCallLog();
+        c.call();
+        EXPECT_EQ(stopCallLog(), std::vector<std::string>{c.logLine});
+        EXPECT_EQ(lfbWriteColorFormat, c.storedFormat) << c.logLine;
+        EXPECT_EQ(differingStateBytes(state, stateSnapshot()), "") << c.logLine;
+    }
+}

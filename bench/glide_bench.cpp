@@ -727,16 +727,19 @@ void skipSeries(const char *name, const char *missing)
     jsonSeries.push_back(std::string("{\"series\": \"") + name + "\", \"skipped\": \"" + missing + "\"}");
 }
 
-// The unlock against the pages written since the lock (0 is the lock alone).
+// The unlock against the pages written since the lock (0 is the lock
+// alone). Each point is named by the pages it really wrote: a lock holds
+// fewer pages than the largest point asks for.
 void unlockSeries()
 {
     if (const char *missing = firstMissing({{"grLfbLock", (const void *)p_grLfbLock},
                                             {"grLfbUnlock", (const void *)p_grLfbUnlock}}))
         return skipSeries("lfb_unlock_pages", missing);
-    const int PAGE = 4096, ALL = -1;
-    const int points[] = {0, 1, 16, 256, ALL};
-    for (int pages : points) {
+    const size_t PAGE = 4096, ALL = (size_t)-1;
+    const size_t points[] = {0, 1, 16, 256, ALL};
+    for (size_t asked : points) {
         std::vector<double> unlockMs, lockMs;
+        size_t written = 0;
         for (int n = 0; n < seriesRounds; n++) {
             if (!openGlide()) return;
             double locking = 0, unlocking = 0;
@@ -746,9 +749,10 @@ void unlockSeries()
                 if (!lockForWriting(info)) break;
                 double t1 = nowMs();
                 size_t bytes = (size_t)info.strideInBytes * HEIGHT;
-                size_t count = pages == ALL ? (bytes + PAGE - 1) / PAGE : (size_t)pages;
-                // One pixel on each of the first pages.
-                for (size_t p = 0; p < count && p * PAGE < bytes; p++) ((FxU16 *)((char *)info.lfbPtr + p * PAGE))[0] = (FxU16)k;
+                size_t pages = (bytes + PAGE - 1) / PAGE;
+                written = std::min(asked, pages);
+                // One pixel at the start of each page written.
+                for (size_t p = 0; p < written; p++) ((FxU16 *)((char *)info.lfbPtr + p * PAGE))[0] = (FxU16)k;
                 double t2 = nowMs();
                 p_grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
                 double t3 = nowMs();
@@ -759,8 +763,7 @@ void unlockSeries()
             unlockMs.push_back(unlocking);
             lockMs.push_back(locking);
         }
-        reportSeries("lfb_unlock_pages", pages == ALL ? "pages_all" : "pages", pages == ALL ? WIDTH * HEIGHT * 2 / PAGE : pages,
-                     unlockMs, lockMs);
+        reportSeries("lfb_unlock_pages", asked == ALL ? "pages_all" : "pages", (int)written, unlockMs, lockMs);
     }
 }
 

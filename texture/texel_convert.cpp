@@ -3,7 +3,7 @@
 
 #include <string.h>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include "texel_convert.h"
 
@@ -106,12 +106,16 @@ __m128i expand5Wide(__m128i v)
     return _mm_or_si128(_mm_and_si128(high, lanes(0xF8)), _mm_and_si128(_mm_srli_epi16(v, TOP - 2), lanes(7)));
 }
 
+// Each field, masked in place (or shifted to the top), times a constant:
+// the high half of the product is the field beside its own top bits, R x
+// 8.25 or G x 4.0625 rounded down, which is what the shifts give.
 void wideRgb565(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
 {
-    __m128i green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 3), lanes(0xFC)),
-                                 _mm_and_si128(_mm_srli_epi16(v, 9), lanes(3)));
-    *alphaRed = _mm_or_si128(lanes(0xFF00), expand5Wide<15>(v));
-    *greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), expand5Wide<4>(v));
+    __m128i red = _mm_mulhi_epu16(_mm_and_si128(v, lanes(0xF800)), lanes(264));
+    __m128i green = _mm_mulhi_epu16(_mm_and_si128(v, lanes(0x07E0)), lanes(8320));
+    __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(v, 11), lanes(264));
+    *alphaRed = _mm_or_si128(lanes(0xFF00), red);
+    *greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
 }
 
 void wideArgb1555(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
@@ -145,9 +149,89 @@ FxU32 wideColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
     }
     return x;
 }
+
+// Sixteen RGB_565 texels at a time where the processor has AVX2 (the DLL
+// itself is built for SSE2 only): the same products on twice the lanes.
+// The load puts texels 0-3 and 8-11 in the low half and 4-7 and 12-15 in the
+// high one, so that each half's interleave gives eight texels in order.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define HAVE_AVX2_PATH 1
+
+__attribute__((target("avx2"))) FxU32 avx2Rgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
+{
+    const __m256i redMask = _mm256_set1_epi16((short)0xF800), greenMask = _mm256_set1_epi16(0x07E0);
+    const __m256i fiveBits = _mm256_set1_epi16(264), sixBits = _mm256_set1_epi16(8320);
+    const __m256i alpha = _mm256_set1_epi16((short)0xFF00);
+    FxU32 x = from;
+    for (; x + 16 <= to; x += 16, p += 32) {
+        __m256i v = _mm256_permute4x64_epi64(_mm256_loadu_si256((const __m256i *)p), 0xD8);
+        __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(v, redMask), fiveBits);
+        __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(v, greenMask), sixBits);
+        __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 11), fiveBits);
+        __m256i alphaRed = _mm256_or_si256(alpha, red);
+        __m256i greenBlue = _mm256_or_si256(_mm256_slli_epi16(green, 8), blue);
+        _mm256_storeu_si256((__m256i *)(out + 4 * x), _mm256_unpacklo_epi16(greenBlue, alphaRed));
+        _mm256_storeu_si256((__m256i *)(out + 4 * x + 32), _mm256_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return x;
+}
+
+// Thirty-two at a time with AVX-512BW: each 128-bit quarter k holds texels
+// 4k to 4k+3 and 16+4k to 19+4k.
+__attribute__((target("avx512f,avx512bw"))) FxU32 avx512Rgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from,
+                                                                     FxU32 to)
+{
+    const __m512i order = _mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0);
+    const __m512i redMask = _mm512_set1_epi16((short)0xF800), greenMask = _mm512_set1_epi16(0x07E0);
+    const __m512i fiveBits = _mm512_set1_epi16(264), sixBits = _mm512_set1_epi16(8320);
+    const __m512i alpha = _mm512_set1_epi16((short)0xFF00);
+    FxU32 x = from;
+    for (; x + 32 <= to; x += 32, p += 64) {
+        // (The masked form: the plain one warns of its own undefined operand.)
+        __m512i v = _mm512_maskz_permutexvar_epi64(0xFF, order, _mm512_loadu_si512((const void *)p));
+        __m512i red = _mm512_mulhi_epu16(_mm512_and_si512(v, redMask), fiveBits);
+        __m512i green = _mm512_mulhi_epu16(_mm512_and_si512(v, greenMask), sixBits);
+        __m512i blue = _mm512_mulhi_epu16(_mm512_slli_epi16(v, 11), fiveBits);
+        __m512i alphaRed = _mm512_or_si512(alpha, red);
+        __m512i greenBlue = _mm512_or_si512(_mm512_slli_epi16(green, 8), blue);
+        _mm512_storeu_si512((void *)(out + 4 * x), _mm512_unpacklo_epi16(greenBlue, alphaRed));
+        _mm512_storeu_si512((void *)(out + 4 * x + 64), _mm512_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return x;
+}
+
+bool processorHas(int feature)
+{
+    __builtin_cpu_init();
+    return feature == 512 ? __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")
+                          : __builtin_cpu_supports("avx2");
+}
+
+const bool HAS_AVX2 = processorHas(2);
+const bool HAS_AVX512 = processorHas(512);
+#endif
+
+FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
+{
+#if defined(HAVE_AVX2_PATH)
+    if (HAS_AVX512) {
+        const FxU32 x = avx512Rgb565Columns(p, out, from, to);
+        p += (x - from) * 2;
+        from = x;
+    }
+    if (HAS_AVX2) {
+        const FxU32 x = avx2Rgb565Columns(p, out, from, to);
+        p += (x - from) * 2;
+        from = x;
+    }
+#endif
+    return wideColumns<wideRgb565>(p, out, from, to);
+}
+
 #define WIDE(decoder) wideColumns<decoder>
 #else
 #define WIDE(decoder) nullptr
+#define wideRgb565Columns nullptr
 #endif
 
 // Gives the first column it left to the tables.
@@ -188,7 +272,7 @@ const TexelFormatRow TEXEL_FORMATS[] = {
     {GR_TEXFMT_P_8, 1, decodeP8, BYTE_TABLE, nullptr},
     {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332, ALPHA_HIGH_TABLES, nullptr},
     {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422, ALPHA_HIGH_TABLES, nullptr},
-    {GR_TEXFMT_RGB_565, 2, decodeRgb565, SPLIT_TABLES, WIDE(wideRgb565)},
+    {GR_TEXFMT_RGB_565, 2, decodeRgb565, SPLIT_TABLES, wideRgb565Columns},
     {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555, SPLIT_TABLES, WIDE(wideArgb1555)},
     {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444, SPLIT_TABLES, WIDE(wideArgb4444)},
     {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88, ALPHA_HIGH_TABLES, nullptr},

@@ -150,12 +150,15 @@ FxU32 wideColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
     return x;
 }
 
-// Sixteen RGB_565 texels at a time where the processor has AVX2 (the DLL
-// itself is built for SSE2 only): the same products on twice the lanes.
-// The load puts texels 0-3 and 8-11 in the low half and 4-7 and 12-15 in the
-// high one, so that each half's interleave gives eight texels in order.
+// Wider registers where the processor has them, asked once at load: the
+// DLL itself is built for SSE2 only.
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define HAVE_AVX2_PATH 1
+#define HAVE_WIDER_PATHS 1
+
+// Sixteen RGB_565 texels at a time with AVX2: the same products on twice
+// the lanes. The load puts texels 0-3 and 8-11 in the low half and 4-7 and
+// 12-15 in the high one, so that each half's interleave gives eight texels
+// in order.
 
 __attribute__((target("avx2"))) FxU32 avx2Rgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
 {
@@ -200,20 +203,62 @@ __attribute__((target("avx512f,avx512bw"))) FxU32 avx512Rgb565Columns(const FxU8
     return x;
 }
 
-bool processorHas(int feature)
+bool processorHasAvx2()
 {
     __builtin_cpu_init();
-    return feature == 512 ? __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")
-                          : __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2");
 }
 
-const bool HAS_AVX2 = processorHas(2);
-const bool HAS_AVX512 = processorHas(512);
+bool processorHasAvx512(bool vbmi)
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           (!vbmi || __builtin_cpu_supports("avx512vbmi"));
+}
+
+const bool HAS_AVX2 = processorHasAvx2();
+const bool HAS_AVX512 = processorHasAvx512(false);
+const bool HAS_BYTE_LOOKUP = processorHasAvx512(true);
+
+// Sixty-four 8-bit texels at a time with AVX-512 VBMI: each of the four
+// bytes of the table's words is a 256-byte table of its own, looked up as
+// two halves of 128 bytes that the index's top bit chooses between. The
+// interleave of the four bytes gives, in each 128-bit quarter of its four
+// results, texels 4 apart from the quarter before; the load moves the
+// indexes' groups of four into that order first.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) FxU32 byteLookupColumns(const FxU8 *p, FxU8 *out, FxU32 from,
+                                                                              FxU32 to, const FxU8 planes[4][256])
+{
+    const __m512i order = _mm512_set_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
+    FxU32 x = from;
+    for (; x + 64 <= to; x += 64, p += 64) {
+        const __m512i index = _mm512_maskz_permutexvar_epi32(0xFFFF, order, _mm512_loadu_si512((const void *)p));
+        const __mmask64 upper = _mm512_movepi8_mask(index);
+        __m512i bytes[4];
+        for (int k = 0; k < 4; k++) {
+            const FxU8 *plane = planes[k];
+            __m512i low = _mm512_permutex2var_epi8(_mm512_loadu_si512((const void *)plane), index,
+                                                   _mm512_loadu_si512((const void *)(plane + 64)));
+            __m512i high = _mm512_permutex2var_epi8(_mm512_loadu_si512((const void *)(plane + 128)), index,
+                                                    _mm512_loadu_si512((const void *)(plane + 192)));
+            bytes[k] = _mm512_mask_blend_epi8(upper, low, high);
+        }
+        const __m512i blueGreenLow = _mm512_unpacklo_epi8(bytes[0], bytes[1]);
+        const __m512i blueGreenHigh = _mm512_unpackhi_epi8(bytes[0], bytes[1]);
+        const __m512i redAlphaLow = _mm512_unpacklo_epi8(bytes[2], bytes[3]);
+        const __m512i redAlphaHigh = _mm512_unpackhi_epi8(bytes[2], bytes[3]);
+        _mm512_storeu_si512((void *)(out + 4 * x), _mm512_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512((void *)(out + 4 * x + 64), _mm512_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512((void *)(out + 4 * x + 128), _mm512_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm512_storeu_si512((void *)(out + 4 * x + 192), _mm512_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+    return x;
+}
 #endif
 
 FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
 {
-#if defined(HAVE_AVX2_PATH)
+#if defined(HAVE_WIDER_PATHS)
     if (HAS_AVX512) {
         const FxU32 x = avx512Rgb565Columns(p, out, from, to);
         p += (x - from) * 2;
@@ -232,6 +277,10 @@ FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
 #else
 #define WIDE(decoder) nullptr
 #define wideRgb565Columns nullptr
+#endif
+
+#if !defined(HAVE_WIDER_PATHS)
+const bool HAS_BYTE_LOOKUP = false;
 #endif
 
 // Gives the first column it left to the tables.
@@ -292,6 +341,9 @@ const TexelFormatRow &formatRow(GrTextureFormat_t format)
 struct TexelTables {
     FxU32 low[256];   // by the texel's only or low byte
     FxU32 high[256];  // by the high byte
+    // The low table's bytes B, G, R and A apart, for the byte look-up of the
+    // 8-bit formats; made only where that path runs.
+    FxU8 planes[4][256];
 };
 
 void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTables *t)
@@ -300,6 +352,9 @@ void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTable
         t->low[n] = row.decode(n, c.palette, c.nccTable);
         t->high[n] = row.table == SPLIT_TABLES ? row.decode(n << 8, c.palette, c.nccTable) : n << 24;
     }
+    if (row.table != BYTE_TABLE || !HAS_BYTE_LOOKUP) return;
+    for (FxU32 n = 0; n < 256; n++)
+        for (FxU32 k = 0; k < 4; k++) t->planes[k][n] = (FxU8)(t->low[n] >> (8 * k));
 }
 
 // The word's bytes go out B, G, R, A.
@@ -408,6 +463,14 @@ FxU32 convertTexels(const TexelConversion &c)
             buildTables(row, c, &tables);
             tablesBuilt = true;
         }
+#if defined(HAVE_WIDER_PATHS)
+        if (row.table == BYTE_TABLE && !keying && HAS_BYTE_LOOKUP) {
+            const FxU32 lookupEnd = byteLookupColumns(p, out, from, to, tables.planes);
+            p += lookupEnd - from;
+            from = lookupEnd;
+            if (from >= to) continue;
+        }
+#endif
         transparent += convert(p, out, from, to, tables, key);
     }
     return transparent;

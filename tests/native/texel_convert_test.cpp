@@ -402,3 +402,29 @@ TEST(TexelConvert, EverySixteenBitValueOfTheFixedFormats)
         }
     }
 }
+
+// The 8-bit formats in rows long enough for the wide byte look-up, with a
+// tail it leaves to the tables: every texel as the same value gives alone.
+TEST(TexelConvert, LongRowsOfTheByteFormatsMatchSingleTexels)
+{
+    setUpTables();
+    static const struct { GrTextureFormat_t format; const char *name; } cases[] = {
+        {GR_TEXFMT_RGB_332, "RGB_332"},     {GR_TEXFMT_YIQ_422, "YIQ_422"},
+        {GR_TEXFMT_ALPHA_8, "ALPHA_8"},     {GR_TEXFMT_INTENSITY_8, "INTENSITY_8"},
+        {GR_TEXFMT_ALPHA_INTENSITY_44, "ALPHA_INTENSITY_44"}, {GR_TEXFMT_P_8, "P_8"},
+    };
+    const FxU32 width = 300, height = 2;
+    std::vector<FxU8> source(width * height);
+    for (FxU32 i = 0; i < source.size(); i++) source[i] = (FxU8)(i * 37 + i / width);
+    std::vector<FxU8> out(4 * source.size());
+    for (const auto &c : cases) {
+        std::fill(out.begin(), out.end(), 0xCD);
+        TexelConversion conv = conversion(c.format, source.data(), source.size(), width, height, out.data(), width * 4);
+        convertTexels(conv);
+        for (FxU32 i = 0; i < source.size(); i++) {
+            const FxU32 expected = convertOne(c.format, source[i]), got = wordAt(&out[4 * i]);
+            ASSERT_EQ(got, expected) << c.name << " texel " << i << " value 0x" << std::hex << (FxU32)source[i]
+                                     << " expected 0x" << expected << " got 0x" << got;
+        }
+    }
+}

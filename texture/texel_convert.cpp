@@ -84,8 +84,8 @@ FxU32 decodeAlphaIntensity88(FxU32 v, const FxU32 *, const GuNccTable *)
 }
 FxU32 decodeAp88(FxU32 v, const FxU32 *palette, const GuNccTable *) { return paletteEntry(v >> 8, palette, v & 0xFF); }
 
-// Eight texels at a time for the 16-bit formats of fixed meaning, the same
-// shifts and masks on eight lanes: the unkeyed conversion of a level, the
+// Eight texels at a time for the 16-bit formats of fixed meaning, the field
+// arithmetic on eight lanes: the unkeyed conversion of a level, the
 // common download, then costs a few copies of it rather than a look-up per
 // texel. Each gives the words of eight 16-bit texels as their
 // alpha-and-red and green-and-blue halves.

@@ -3,7 +3,7 @@
 
 #include <string.h>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include "texel_convert.h"
 
@@ -84,8 +84,8 @@ FxU32 decodeAlphaIntensity88(FxU32 v, const FxU32 *, const GuNccTable *)
 }
 FxU32 decodeAp88(FxU32 v, const FxU32 *palette, const GuNccTable *) { return paletteEntry(v >> 8, palette, v & 0xFF); }
 
-// Eight texels at a time for the 16-bit formats of fixed meaning, the same
-// shifts and masks on eight lanes: the unkeyed conversion of a level, the
+// Eight texels at a time for the 16-bit formats of fixed meaning, the field
+// arithmetic on eight lanes: the unkeyed conversion of a level, the
 // common download, then costs a few copies of it rather than a look-up per
 // texel. Each gives the words of eight 16-bit texels as their
 // alpha-and-red and green-and-blue halves.
@@ -106,12 +106,16 @@ __m128i expand5Wide(__m128i v)
     return _mm_or_si128(_mm_and_si128(high, lanes(0xF8)), _mm_and_si128(_mm_srli_epi16(v, TOP - 2), lanes(7)));
 }
 
+// Each field, masked in place (or shifted to the top), times a constant:
+// the high half of the product is the field beside its own top bits, R x
+// 8.25 or G x 4.0625 rounded down, which is what the shifts give.
 void wideRgb565(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
 {
-    __m128i green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 3), lanes(0xFC)),
-                                 _mm_and_si128(_mm_srli_epi16(v, 9), lanes(3)));
-    *alphaRed = _mm_or_si128(lanes(0xFF00), expand5Wide<15>(v));
-    *greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), expand5Wide<4>(v));
+    __m128i red = _mm_mulhi_epu16(_mm_and_si128(v, lanes(0xF800)), lanes(264));
+    __m128i green = _mm_mulhi_epu16(_mm_and_si128(v, lanes(0x07E0)), lanes(8320));
+    __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(v, 11), lanes(264));
+    *alphaRed = _mm_or_si128(lanes(0xFF00), red);
+    *greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
 }
 
 void wideArgb1555(__m128i v, __m128i *alphaRed, __m128i *greenBlue)
@@ -145,9 +149,138 @@ FxU32 wideColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
     }
     return x;
 }
+
+// Wider registers where the processor has them, asked once at load: the
+// DLL itself is built for SSE2 only.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define HAVE_WIDER_PATHS 1
+
+// Sixteen RGB_565 texels at a time with AVX2: the same products on twice
+// the lanes. The load puts texels 0-3 and 8-11 in the low half and 4-7 and
+// 12-15 in the high one, so that each half's interleave gives eight texels
+// in order.
+
+__attribute__((target("avx2"))) FxU32 avx2Rgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
+{
+    const __m256i redMask = _mm256_set1_epi16((short)0xF800), greenMask = _mm256_set1_epi16(0x07E0);
+    const __m256i fiveBits = _mm256_set1_epi16(264), sixBits = _mm256_set1_epi16(8320);
+    const __m256i alpha = _mm256_set1_epi16((short)0xFF00);
+    FxU32 x = from;
+    for (; x + 16 <= to; x += 16, p += 32) {
+        __m256i v = _mm256_permute4x64_epi64(_mm256_loadu_si256((const __m256i *)p), 0xD8);
+        __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(v, redMask), fiveBits);
+        __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(v, greenMask), sixBits);
+        __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 11), fiveBits);
+        __m256i alphaRed = _mm256_or_si256(alpha, red);
+        __m256i greenBlue = _mm256_or_si256(_mm256_slli_epi16(green, 8), blue);
+        _mm256_storeu_si256((__m256i *)(out + 4 * x), _mm256_unpacklo_epi16(greenBlue, alphaRed));
+        _mm256_storeu_si256((__m256i *)(out + 4 * x + 32), _mm256_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return x;
+}
+
+// Thirty-two at a time with AVX-512BW: each 128-bit quarter k holds texels
+// 4k to 4k+3 and 16+4k to 19+4k.
+__attribute__((target("avx512f,avx512bw"))) FxU32 avx512Rgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from,
+                                                                     FxU32 to)
+{
+    const __m512i order = _mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0);
+    const __m512i redMask = _mm512_set1_epi16((short)0xF800), greenMask = _mm512_set1_epi16(0x07E0);
+    const __m512i fiveBits = _mm512_set1_epi16(264), sixBits = _mm512_set1_epi16(8320);
+    const __m512i alpha = _mm512_set1_epi16((short)0xFF00);
+    FxU32 x = from;
+    for (; x + 32 <= to; x += 32, p += 64) {
+        // (The masked form: the plain one warns of its own undefined operand.)
+        __m512i v = _mm512_maskz_permutexvar_epi64(0xFF, order, _mm512_loadu_si512((const void *)p));
+        __m512i red = _mm512_mulhi_epu16(_mm512_and_si512(v, redMask), fiveBits);
+        __m512i green = _mm512_mulhi_epu16(_mm512_and_si512(v, greenMask), sixBits);
+        __m512i blue = _mm512_mulhi_epu16(_mm512_slli_epi16(v, 11), fiveBits);
+        __m512i alphaRed = _mm512_or_si512(alpha, red);
+        __m512i greenBlue = _mm512_or_si512(_mm512_slli_epi16(green, 8), blue);
+        _mm512_storeu_si512((void *)(out + 4 * x), _mm512_unpacklo_epi16(greenBlue, alphaRed));
+        _mm512_storeu_si512((void *)(out + 4 * x + 64), _mm512_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return x;
+}
+
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+bool processorHasAvx512(bool vbmi)
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           (!vbmi || __builtin_cpu_supports("avx512vbmi"));
+}
+
+const bool HAS_AVX2 = processorHasAvx2();
+const bool HAS_AVX512 = processorHasAvx512(false);
+const bool HAS_BYTE_LOOKUP = processorHasAvx512(true);
+
+// Sixty-four 8-bit texels at a time with AVX-512 VBMI: each of the four
+// bytes of the table's words is a 256-byte table of its own, looked up as
+// two halves of 128 bytes that the index's top bit chooses between. The
+// interleave of the four bytes gives, in each 128-bit quarter of its four
+// results, texels 4 apart from the quarter before; the load moves the
+// indexes' groups of four into that order first.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) FxU32 byteLookupColumns(const FxU8 *p, FxU8 *out, FxU32 from,
+                                                                              FxU32 to, const FxU8 planes[4][256])
+{
+    const __m512i order = _mm512_set_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
+    FxU32 x = from;
+    for (; x + 64 <= to; x += 64, p += 64) {
+        const __m512i index = _mm512_maskz_permutexvar_epi32(0xFFFF, order, _mm512_loadu_si512((const void *)p));
+        const __mmask64 upper = _mm512_movepi8_mask(index);
+        __m512i bytes[4];
+        for (int k = 0; k < 4; k++) {
+            const FxU8 *plane = planes[k];
+            __m512i low = _mm512_permutex2var_epi8(_mm512_loadu_si512((const void *)plane), index,
+                                                   _mm512_loadu_si512((const void *)(plane + 64)));
+            __m512i high = _mm512_permutex2var_epi8(_mm512_loadu_si512((const void *)(plane + 128)), index,
+                                                    _mm512_loadu_si512((const void *)(plane + 192)));
+            bytes[k] = _mm512_mask_blend_epi8(upper, low, high);
+        }
+        const __m512i blueGreenLow = _mm512_unpacklo_epi8(bytes[0], bytes[1]);
+        const __m512i blueGreenHigh = _mm512_unpackhi_epi8(bytes[0], bytes[1]);
+        const __m512i redAlphaLow = _mm512_unpacklo_epi8(bytes[2], bytes[3]);
+        const __m512i redAlphaHigh = _mm512_unpackhi_epi8(bytes[2], bytes[3]);
+        _mm512_storeu_si512((void *)(out + 4 * x), _mm512_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512((void *)(out + 4 * x + 64), _mm512_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512((void *)(out + 4 * x + 128), _mm512_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm512_storeu_si512((void *)(out + 4 * x + 192), _mm512_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+    return x;
+}
+#endif
+
+FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
+{
+#if defined(HAVE_WIDER_PATHS)
+    if (HAS_AVX512) {
+        const FxU32 x = avx512Rgb565Columns(p, out, from, to);
+        p += (x - from) * 2;
+        from = x;
+    }
+    if (HAS_AVX2) {
+        const FxU32 x = avx2Rgb565Columns(p, out, from, to);
+        p += (x - from) * 2;
+        from = x;
+    }
+#endif
+    return wideColumns<wideRgb565>(p, out, from, to);
+}
+
 #define WIDE(decoder) wideColumns<decoder>
 #else
 #define WIDE(decoder) nullptr
+#define wideRgb565Columns nullptr
+#endif
+
+#if !defined(HAVE_WIDER_PATHS)
+const bool HAS_BYTE_LOOKUP = false;
 #endif
 
 // Gives the first column it left to the tables.
@@ -188,7 +321,7 @@ const TexelFormatRow TEXEL_FORMATS[] = {
     {GR_TEXFMT_P_8, 1, decodeP8, BYTE_TABLE, nullptr},
     {GR_TEXFMT_ARGB_8332, 2, decodeArgb8332, ALPHA_HIGH_TABLES, nullptr},
     {GR_TEXFMT_AYIQ_8422, 2, decodeAyiq8422, ALPHA_HIGH_TABLES, nullptr},
-    {GR_TEXFMT_RGB_565, 2, decodeRgb565, SPLIT_TABLES, WIDE(wideRgb565)},
+    {GR_TEXFMT_RGB_565, 2, decodeRgb565, SPLIT_TABLES, wideRgb565Columns},
     {GR_TEXFMT_ARGB_1555, 2, decodeArgb1555, SPLIT_TABLES, WIDE(wideArgb1555)},
     {GR_TEXFMT_ARGB_4444, 2, decodeArgb4444, SPLIT_TABLES, WIDE(wideArgb4444)},
     {GR_TEXFMT_ALPHA_INTENSITY_88, 2, decodeAlphaIntensity88, ALPHA_HIGH_TABLES, nullptr},
@@ -208,6 +341,9 @@ const TexelFormatRow &formatRow(GrTextureFormat_t format)
 struct TexelTables {
     FxU32 low[256];   // by the texel's only or low byte
     FxU32 high[256];  // by the high byte
+    // The low table's bytes B, G, R and A apart, for the byte look-up of the
+    // 8-bit formats; made only where that path runs.
+    FxU8 planes[4][256];
 };
 
 void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTables *t)
@@ -216,6 +352,9 @@ void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTable
         t->low[n] = row.decode(n, c.palette, c.nccTable);
         t->high[n] = row.table == SPLIT_TABLES ? row.decode(n << 8, c.palette, c.nccTable) : n << 24;
     }
+    if (row.table != BYTE_TABLE || !HAS_BYTE_LOOKUP) return;
+    for (FxU32 n = 0; n < 256; n++)
+        for (FxU32 k = 0; k < 4; k++) t->planes[k][n] = (FxU8)(t->low[n] >> (8 * k));
 }
 
 // The word's bytes go out B, G, R, A.
@@ -324,6 +463,14 @@ FxU32 convertTexels(const TexelConversion &c)
             buildTables(row, c, &tables);
             tablesBuilt = true;
         }
+#if defined(HAVE_WIDER_PATHS)
+        if (row.table == BYTE_TABLE && !keying && HAS_BYTE_LOOKUP) {
+            const FxU32 lookupEnd = byteLookupColumns(p, out, from, to, tables.planes);
+            p += lookupEnd - from;
+            from = lookupEnd;
+            if (from >= to) continue;
+        }
+#endif
         transparent += convert(p, out, from, to, tables, key);
     }
     return transparent;

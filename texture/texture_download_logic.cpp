@@ -58,6 +58,7 @@ void copyDownloadSpan(FxU8 *memory, size_t memorySize, const DownloadSpan &span,
     // A span longer than the level (an end row past the last) would read past
     // the bytes the caller vouched for.
     if (last > span.start + (long long)dataSize) last = span.start + (long long)dataSize;
-    if (first >= last) return;
+    // A re-conversion hands in the very bytes it would copy.
+    if (first >= last || data + (first - span.start) == memory + first) return;
     memmove(memory + first, data + (first - span.start), (size_t)(last - first));
 }

@@ -2,6 +2,7 @@
 // from the destination bytes (B, G, R, A), then the chroma key, the opaque
 // pass decision and the row, pitch and source bounds of a whole conversion.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string.h>
 #include <vector>
 #include "texel_convert.h"
@@ -351,8 +352,8 @@ TEST(TexelConvert, PartialDownloadCountsAgainstTheWholeLevel)
     EXPECT_EQ(wordAt(&out[8 * 64]), 0xCDCDCDCDu) << "row 8 untouched";
 }
 
-// Every 16-bit value of the formats of fixed meaning, as one 256x256 level,
-// against the field formulas: the look-up tables split each value into its
+// Every 16-bit value of the formats of fixed meaning, as one level of 65536
+// texels, against the field formulas: the look-up tables split each value into its
 // two bytes, so a field straddling them would show here.
 TEST(TexelConvert, EverySixteenBitValueOfTheFixedFormats)
 {
@@ -373,23 +374,57 @@ TEST(TexelConvert, EverySixteenBitValueOfTheFixedFormats)
         source[2 * v + 1] = (FxU8)(v >> 8);
     }
     std::vector<FxU8> out(4 * 65536);
-    for (const auto &c : cases) {
-        TexelConversion conv = conversion(c.format, source.data(), source.size(), 256, 256, out.data(), 1024);
-        convertTexels(conv);
-        for (FxU32 v = 0; v < 65536; v++) {
-            FxU32 h = v >> 8, l = v & 0xFF, expected = 0;
-            switch (c.format) {
-            case GR_TEXFMT_RGB_565: expected = argb(255, e5(v >> 11), e6((v >> 5) & 63), e5(v & 31)); break;
-            case GR_TEXFMT_ARGB_1555:
-                expected = argb(v & 0x8000 ? 255 : 0, e5((v >> 10) & 31), e5((v >> 5) & 31), e5(v & 31));
-                break;
-            case GR_TEXFMT_ARGB_4444:
-                expected = argb((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
-                break;
-            case GR_TEXFMT_ARGB_8332: expected = argb(h, e3(l >> 5), e3((l >> 2) & 7), (l & 3) * 85); break;
-            default: expected = argb(h, l, l, l); break;
+    // Rows of 256, 16 and 8 texels: the widest path the processor has, and
+    // the narrower ones that finish a row.
+    static const FxU32 widths[] = {256, 16, 8};
+    for (FxU32 width : widths) {
+        for (const auto &c : cases) {
+            std::fill(out.begin(), out.end(), 0xCD);
+            TexelConversion conv =
+                conversion(c.format, source.data(), source.size(), width, 65536 / width, out.data(), width * 4);
+            convertTexels(conv);
+            for (FxU32 v = 0; v < 65536; v++) {
+                FxU32 h = v >> 8, l = v & 0xFF, expected = 0;
+                switch (c.format) {
+                case GR_TEXFMT_RGB_565: expected = argb(255, e5(v >> 11), e6((v >> 5) & 63), e5(v & 31)); break;
+                case GR_TEXFMT_ARGB_1555:
+                    expected = argb(v & 0x8000 ? 255 : 0, e5((v >> 10) & 31), e5((v >> 5) & 31), e5(v & 31));
+                    break;
+                case GR_TEXFMT_ARGB_4444:
+                    expected = argb((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
+                    break;
+                case GR_TEXFMT_ARGB_8332: expected = argb(h, e3(l >> 5), e3((l >> 2) & 7), (l & 3) * 85); break;
+                default: expected = argb(h, l, l, l); break;
+                }
+                ASSERT_EQ(wordAt(&out[4 * v]), expected)
+                    << c.name << " rows of " << width << ", value 0x" << std::hex << v;
             }
-            ASSERT_EQ(wordAt(&out[4 * v]), expected) << c.name << " value 0x" << std::hex << v;
+        }
+    }
+}
+
+// The 8-bit formats in rows long enough for the wide byte look-up, with a
+// tail it leaves to the tables: every texel as the same value gives alone.
+TEST(TexelConvert, LongRowsOfTheByteFormatsMatchSingleTexels)
+{
+    setUpTables();
+    static const struct { GrTextureFormat_t format; const char *name; } cases[] = {
+        {GR_TEXFMT_RGB_332, "RGB_332"},     {GR_TEXFMT_YIQ_422, "YIQ_422"},
+        {GR_TEXFMT_ALPHA_8, "ALPHA_8"},     {GR_TEXFMT_INTENSITY_8, "INTENSITY_8"},
+        {GR_TEXFMT_ALPHA_INTENSITY_44, "ALPHA_INTENSITY_44"}, {GR_TEXFMT_P_8, "P_8"},
+    };
+    const FxU32 width = 300, height = 2;
+    std::vector<FxU8> source(width * height);
+    for (FxU32 i = 0; i < source.size(); i++) source[i] = (FxU8)(i * 37 + i / width);
+    std::vector<FxU8> out(4 * source.size());
+    for (const auto &c : cases) {
+        std::fill(out.begin(), out.end(), 0xCD);
+        TexelConversion conv = conversion(c.format, source.data(), source.size(), width, height, out.data(), width * 4);
+        convertTexels(conv);
+        for (FxU32 i = 0; i < source.size(); i++) {
+            const FxU32 expected = convertOne(c.format, source[i]), got = wordAt(&out[4 * i]);
+            ASSERT_EQ(got, expected) << c.name << " texel " << i << " value 0x" << std::hex << (FxU32)source[i]
+                                     << " expected 0x" << expected << " got 0x" << got;
         }
     }
 }

@@ -79,11 +79,25 @@ const char *const METHOD_NAMES[METHODS] = {
     "IDirect3DSurface9::GetDC", "IDirect3DSurface9::GetDesc",
 };
 
+// Only the library's own calls fail: the helpers it calls (D3DX) make device
+// calls of their own, whose failures are theirs to handle, not the library's.
+bool fromLibrary(void *returnAddress)
+{
+    static uintptr_t start, end;
+    if (!start) {
+        const BYTE *base = (const BYTE *)GetModuleHandleA(NULL);
+        const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)(base + ((const IMAGE_DOS_HEADER *)base)->e_lfanew);
+        start = (uintptr_t)base;
+        end = start + nt->OptionalHeader.SizeOfImage;
+    }
+    return (uintptr_t)returnAddress >= start && (uintptr_t)returnAddress < end;
+}
+
 // A failing call answers as Wine does for a refused one: an error, and a
 // null in the out pointer it names (Out; -1 for none).
 template <int M, int Out, class... A> HRESULT __stdcall failable(void *self, A... args)
 {
-    if (injectNow(METHOD_NAMES[M])) {
+    if (fromLibrary(__builtin_return_address(0)) && injectNow(METHOD_NAMES[M])) {
         if constexpr (Out >= 0) {
             void *words[] = {wordOf(args)...};
             *(void **)words[Out] = NULL;

@@ -60,7 +60,7 @@ fuzz_failed=0
 for fuzzer in "$root"/build/fuzz/bin/*_fuzz; do
     name=$(basename "$fuzzer")
     corpus="$root/tests/fuzz/corpus/${name%_fuzz}"
-    args=(); [ -d "$corpus" ] && args=("$corpus")
+    args=(); [ -d "$corpus" ] && args=("$(mktemp -d)" "$corpus")
     if ! "$fuzzer" -max_total_time="${GLIDE_SOAK_FUZZ_SECONDS:-120}" -seed=7 -max_len=4096 "${args[@]}" \
         >"$logs/$name.log" 2>&1; then
         fuzz_failed=$((fuzz_failed + 1)); echo "soak: $name FAILED"; tail -20 "$logs/$name.log"

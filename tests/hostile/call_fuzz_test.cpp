@@ -38,28 +38,20 @@ TEST(HostileCallsTable, EveryExportHasASignature)
     EXPECT_TRUE(missing.empty()) << "exported but unknown to the harness: " << missing[0];
 }
 
-// Four bounded runs, one ctest entry each, so that the shards share them:
-// two with the platform intact, two with about one checked call in 300
-// failing.
-TEST_F(HostileCalls, Seed1)
+// Six bounded runs of 20,000 calls, one ctest entry each, so that the shards
+// share them: three with the platform intact, three with about one checked
+// call in 300 failing.
+static void run(uint64_t seed, unsigned injectOneIn)
 {
-    expectSurvived(runHostileCalls({1, 30000, 0}), 30000);
+    expectSurvived(runHostileCalls({seed, 20000, injectOneIn}), 20000);
 }
 
-TEST_F(HostileCalls, Seed2)
-{
-    expectSurvived(runHostileCalls({2, 30000, 0}), 30000);
-}
-
-TEST_F(HostileCalls, Seed3WithFailures)
-{
-    expectSurvived(runHostileCalls({3, 30000, 300}), 30000);
-}
-
-TEST_F(HostileCalls, Seed4WithFailures)
-{
-    expectSurvived(runHostileCalls({4, 30000, 300}), 30000);
-}
+TEST_F(HostileCalls, Seed1) { run(1, 0); }
+TEST_F(HostileCalls, Seed2) { run(2, 0); }
+TEST_F(HostileCalls, Seed3) { run(3, 0); }
+TEST_F(HostileCalls, Seed4WithFailures) { run(4, 300); }
+TEST_F(HostileCalls, Seed5WithFailures) { run(5, 300); }
+TEST_F(HostileCalls, Seed6WithFailures) { run(6, 300); }
 
 // GLIDE_HOSTILE_SEED and GLIDE_HOSTILE_CALLS replay a reported failure;
 // GLIDE_HOSTILE_INJECT gives the failure rate of the run that found it.

@@ -726,10 +726,13 @@ void *pointerArgument(Kind kind, int index, uint32_t *args, PointerNote &note, B
     case K_STATE_OUT: return placeBuffer(b.take(), sizeof(GrState), note);
     case K_STATE_IN: {
         BYTE *p = placeBuffer(b.take(), sizeof(GrState), note);
-        if (haveState && !chance(10)) memcpy(p, &lastState, sizeof(GrState));
-        else if (haveState) {
+        // Mostly a snapshot taken before, now and then with a word or all
+        // of it garbage: the record is opaque, and a program's own bug can
+        // hand anything back.
+        if (haveState && !chance(15)) memcpy(p, &lastState, sizeof(GrState));
+        else if (haveState && chance(70)) {
             memcpy(p, &lastState, sizeof(GrState));
-            ((uint32_t *)p)[below(76)] = hostileInteger();
+            ((uint32_t *)p)[below(76)] = chance(50) ? hostileInteger() : next();
         }
         return p;
     }
@@ -748,6 +751,13 @@ void *pointerArgument(Kind kind, int index, uint32_t *args, PointerNote &note, B
         size_t count = n > 0 ? (size_t)n : 0;
         GrVertex *v = (GrVertex *)placeBuffer(b.take(), count * sizeof(GrVertex), note, false);
         for (size_t i = 0; i < count; i++) v[i] = plausibleVertex();
+        // A long list is drawn in a few pixels: Mesa's software rasterizer
+        // would take minutes over tens of thousands of screen-sized triangles.
+        if (count > 64)
+            for (size_t i = 0; i < count; i++) {
+                v[i].x = 8.0f + (float)(i % 4);
+                v[i].y = 8.0f + (float)(i / 4 % 4);
+            }
         return v;
     }
     case K_INDEX_LIST: {
@@ -970,8 +980,48 @@ void printProfile()
             printf("  %-32s %lld ms\n", SIGNATURES[s].name, profile[s] * 1000 / f.QuadPart);
 }
 
+// The address space in use by kind, when GLIDE_HOSTILE_USAGE asks for it
+// every so many calls: a 32-bit process runs out of it long before memory.
+void printAddressSpace()
+{
+    SIZE_T privateBytes = 0, mapped = 0, image = 0, reserved = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const BYTE *at = NULL; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
+         at = (const BYTE *)info.BaseAddress + info.RegionSize) {
+        if (info.State == MEM_COMMIT) {
+            if (info.Type == MEM_PRIVATE) privateBytes += info.RegionSize;
+            if (info.Type == MEM_MAPPED) mapped += info.RegionSize;
+            if (info.Type == MEM_IMAGE) image += info.RegionSize;
+        }
+        if (info.State == MEM_RESERVE) reserved += info.RegionSize;
+        if ((uintptr_t)info.BaseAddress + info.RegionSize < (uintptr_t)info.BaseAddress) break;
+    }
+    printf("call %ld: private %lu MB, mapped %lu MB, image %lu MB, reserved %lu MB, records %ld\n", callNumber,
+           (unsigned long)(privateBytes >> 20), (unsigned long)(mapped >> 20), (unsigned long)(image >> 20),
+           (unsigned long)(reserved >> 20), injection.liveTextures);
+    fflush(stdout);
+}
+
+// Wine's Direct3D on Mesa compiles and keeps a shader for every state
+// combination a device meets, for as long as it lives; random states meet
+// thousands, far more than a program, and the 32-bit process runs out of
+// room for them. A device is therefore closed after this many calls.
+const long DEVICE_LIFETIME = 4000;
+long deviceOpenedAt;
+
 void oneCall()
 {
+    if (display.d3dDevice && callNumber - deviceOpenedAt >= DEVICE_LIFETIME) {
+        // The close is a call of its own in the record, so a replay sees it.
+        CallRecord &r = history[++callNumber % HISTORY];
+        r = CallRecord();
+        r.number = callNumber;
+        for (int s = 0; s < SIGNATURE_COUNT; s++)
+            if (strcmp(SIGNATURES[s].name, "grSstWinClose") == 0) r.signature = s;
+        grSstWinClose();
+        return;
+    }
+    if (!display.d3dDevice) deviceOpenedAt = callNumber;
     const Callable &c = callables[pickCallable()];
     const Signature &s = SIGNATURES[c.signature];
     CallRecord &r = history[++callNumber % HISTORY];
@@ -1058,6 +1108,7 @@ HostileFigures runHostileCalls(const HostileOptions &options)
     rngState = options.seed;
     runSeed = options.seed;
     callNumber = 0;
+    deviceOpenedAt = 0;
     haveState = false;
     tdfInfos.clear();
     mipmaps.clear();
@@ -1066,7 +1117,11 @@ HostileFigures runHostileCalls(const HostileOptions &options)
                    (unsigned)(options.seed * 2654435761u + 1));
     long injectedBefore = injection.injected, boxesBefore = injection.messageBoxes;
     if (environmentNumber("GLIDE_HOSTILE_PROFILE", 0)) profile = new long long[SIGNATURE_COUNT]();
-    for (long i = 0; i < options.calls; i++) oneCall();
+    const long usageEvery = (long)environmentNumber("GLIDE_HOSTILE_USAGE", 0);
+    for (long i = 0; i < options.calls; i++) {
+        oneCall();
+        if (usageEvery && callNumber % usageEvery == 0) printAddressSpace();
+    }
     printProfile();
     resetInjection(INJECT_OFF);
     grSstWinClose();

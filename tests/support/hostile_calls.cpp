@@ -380,6 +380,7 @@ const int HISTORY = 48;
 CallRecord history[HISTORY];
 long callNumber;
 uint64_t runSeed;
+unsigned runInjection;
 
 volatile LONG inCall;
 volatile DWORD callStartTick;
@@ -426,9 +427,9 @@ void reportAndEnd(const char *what, const char *detail)
     fprintf(stderr, "\nhostile calls: %s in call #%ld of seed %llu: %s\n", what, callNumber,
             (unsigned long long)runSeed, detail);
     printHistory();
-    fprintf(stderr, "replay: GLIDE_HOSTILE_SEED=%llu GLIDE_HOSTILE_CALLS=%ld call_fuzz_test.exe "
-                    "--gtest_filter=HostileCalls.Replay\n",
-            (unsigned long long)runSeed, callNumber);
+    fprintf(stderr, "replay: GLIDE_HOSTILE_SEED=%llu GLIDE_HOSTILE_CALLS=%ld GLIDE_HOSTILE_INJECT=%u "
+                    "call_fuzz_test.exe --gtest_filter=HostileCalls.Replay\n",
+            (unsigned long long)runSeed, callNumber, runInjection);
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
 }
@@ -1006,7 +1007,7 @@ void printAddressSpace()
 // combination a device meets, for as long as it lives; random states meet
 // thousands, far more than a program, and the 32-bit process runs out of
 // room for them. A device is therefore closed after this many calls.
-const long DEVICE_LIFETIME = 4000;
+const long DEVICE_LIFETIME = 2000;
 long deviceOpenedAt;
 
 void oneCall()
@@ -1107,6 +1108,7 @@ HostileFigures runHostileCalls(const HostileOptions &options)
     figures.skippedCalls = SIGNATURE_COUNT - (long)callables.size();
     rngState = options.seed;
     runSeed = options.seed;
+    runInjection = options.injectOneIn;
     callNumber = 0;
     deviceOpenedAt = 0;
     haveState = false;

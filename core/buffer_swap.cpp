@@ -41,7 +41,9 @@ static void paceFrame(FxI32 swapInterval)
 {
     FxU32 now = timeGetTime();
     if (display.lastSwapTime == 0) display.lastSwapTime = now;
-    FxI32 period = framePacingPeriod(swapInterval, display.refreshRate);
+    FxI32 period = framePacingWaits(swapInterval, display.refreshRate)
+                       ? framePacingPeriod(swapInterval, display.refreshRate)
+                       : 0;
     FxU32 target = framePacingTarget(now, display.lastSwapTime, period);
     // Busy: the wake-up stays precise to the timer's millisecond.
     if (framePacingBefore(timeGetTime(), target) && display.firstOpenDone == 1) {

@@ -19,6 +19,15 @@ FxI32 framePacingPeriod(FxI32 swapInterval, FxU32 refreshRate)
     return (FxI32)(FxU32)(int64_t)period;
 }
 
+bool framePacingWaits(FxI32 swapInterval, FxU32 refreshRate)
+{
+    FxI32 product = (FxI32)((FxU32)swapInterval * (FxU32)PERIOD_FACTOR);
+    double period = (double)product / ((double)refreshRate * (double)PER_REFRESH);
+    // Truncated towards zero, a quotient below 1 is no period at all; one of
+    // 2^31 or more is negative modulo 2^32, and the target lies behind.
+    return period >= 1.0 && period < 2147483648.0;
+}
+
 FxU32 framePacingTarget(FxU32 now, FxU32 lastSwapTime, FxI32 period)
 {
     return now + (FxU32)period - ((now - lastSwapTime) % PHASE_MODULUS_MS);

@@ -8,6 +8,11 @@
 // the period in proportion. Zero or negative for a swap interval of 0 or less.
 FxI32 framePacingPeriod(FxI32 swapInterval, FxU32 refreshRate);
 
+// Whether the swap waits at all: only for a period from 1 up to 2^31 - 1 as
+// computed, before it is kept modulo 2^32. A product near -2^31 gives a
+// period below -2^31 that would otherwise wrap into a wait of weeks.
+bool framePacingWaits(FxI32 swapInterval, FxU32 refreshRate);
+
 // The time the swap waits for. Within 40 ms of the last swap that is the last
 // swap plus the period; after a longer gap the phase in the 40 ms cycle is
 // taken off instead.

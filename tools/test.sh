@@ -13,7 +13,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # A bounded, seeded fuzzing pass over the portable logic.
 for fuzzer in "$root"/build/fuzz/bin/*_fuzz; do
-    if "$fuzzer" -runs="${GLIDE_FUZZ_RUNS:-200000}" -seed=1 -max_len=1024 >"$fuzzer.log" 2>&1; then
+    # A kept corpus is read, never written: new inputs go to a scratch folder.
+    corpus="$root/tests/fuzz/corpus/$(basename "${fuzzer%_fuzz}")"
+    dirs=(); [ -d "$corpus" ] && dirs=("$(mktemp -d)" "$corpus")
+    if "$fuzzer" -runs="${GLIDE_FUZZ_RUNS:-200000}" -seed=1 -max_len=1024 "${dirs[@]}" >"$fuzzer.log" 2>&1; then
         echo "fuzz: $(basename "$fuzzer") passed"
     else
         echo "fuzz: $(basename "$fuzzer") FAILED"; tail -30 "$fuzzer.log"; status=1

@@ -222,6 +222,20 @@ TEST_F(BufferTest, SwapIntervalOneWaitsAtLeastTheFramePeriod)
     EXPECT_GE(display.lastSwapTime - second, 34u) << "interval 2: 34 ms";
 }
 
+TEST_F(BufferTest, IntervalsThatWrapBelowZeroDoNotWait)
+{
+    // The hostile caller's seed 4 hung here: INT_MIN's period wrapped into a
+    // wait of 24 days.
+    ASSERT_TRUE(openGlide());
+    ASSERT_EQ(display.firstOpenDone, 1);
+    for (FxI32 interval : {INT32_MIN, INT32_MIN + 1, -1}) {
+        grBufferSwap(0);
+        FxU32 before = display.lastSwapTime;
+        grBufferSwap(interval);
+        EXPECT_LT(display.lastSwapTime - before, 1000u) << "interval " << interval << " waited";
+    }
+}
+
 TEST_F(BufferTest, NoPacingUntilTheFirstOpenIsDone)
 {
     ASSERT_TRUE(openGlide());

@@ -32,6 +32,21 @@ TEST(FramePacing, ExtremeIntervalsStayDefined)
     EXPECT_EQ(framePacingPeriod(1, 0), 0) << "no rate";
 }
 
+TEST(FramePacing, OnlyAPositivePeriodWaits)
+{
+    // Products near -2^31 give quotients below -2^31, which the 32-bit period
+    // would turn into waits of weeks (found by the hostile caller, seed 4).
+    static const struct { FxI32 interval; FxU32 rate; bool waits; } rows[] = {
+        {1, 60, true},          {2, 85, true},          {1000, 60, true}, // 17 ms per step, as asked
+        {0, 60, false},         {-1, 60, false},        {INT32_MIN, 60, false},
+        {INT32_MIN + 1, 60, false}, {0x08000000, 60, false},
+        {0x7FFFFFFF, 60, false}, {0x07878787, 60, false}, // periods that are negative modulo 2^32
+        {1, 0, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(framePacingWaits(r.interval, r.rate), r.waits) << "interval " << r.interval << " at " << r.rate;
+}
+
 TEST(FramePacing, TargetWithinAndAfterThePhaseCycle)
 {
     static const struct { FxU32 now, last; FxI32 period; FxU32 target; const char *name; } rows[] = {

@@ -1,0 +1,95 @@
+#!/bin/bash
+# The long soak: ten million hostile calls over every export (half of them
+# with platform calls failing at random), the fault sweep, 1,000 open/close
+# cycles and 100,000 frames on Wine's real device, and the native fuzzers for
+# longer than the test command gives them. Prints the figures at the end; it
+# passes when crashes, hangs, fence faults and leaks are all 0.
+#   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (4), GLIDE_SOAK_CHUNK
+#   (calls per process, 100000), GLIDE_SOAK_CYCLES (1000), GLIDE_SOAK_FRAMES
+#   (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per native fuzzer),
+#   GLIDE_SOAK_SEED (first seed, 1000).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/build.sh" >/dev/null || exit 1
+calls=${GLIDE_SOAK_CALLS:-10000000}
+shards=${GLIDE_SOAK_SHARDS:-4}
+chunk=${GLIDE_SOAK_CHUNK:-100000}
+first=${GLIDE_SOAK_SEED:-1000}
+logs=$(mktemp -d /tmp/glide2x-soak.XXXXXX)
+echo "soak: logs in $logs"
+. "$root/tools/winenv.sh"
+winenv_template "$root/build/wine-template"
+
+# One program under its own display and prefix; its output goes to $2.
+run_windows() {
+    local log=$1 limit=$2; shift 2
+    bash -c '
+        . "$1/tools/winenv.sh"
+        run=$(mktemp -d /tmp/glide2x-soak-run.XXXXXX)
+        winenv_start "$run" "$1/build/wine-template" "$1/build/win32/bin/desktop_keeper.exe" >/dev/null
+        cd "$1/build/win32/bin"
+        GLIDE_TEST_TIMEOUT=$2 "$1/tools/wine-run.sh" "${@:3}"
+        rc=$?
+        cd /; winenv_stop; rm -rf "$run"
+        exit $rc
+    ' run "$root" "$limit" "$@" >"$log" 2>&1
+}
+
+fuzz_shard() {
+    local shard=$1 done=0 n=0 seed inject
+    local share=$(( (calls + shards - 1) / shards ))
+    while [ "$done" -lt "$share" ]; do
+        seed=$((first + n * shards + shard))
+        inject=0; [ $((seed % 2)) -eq 1 ] && inject=300
+        local this=$chunk; [ $((share - done)) -lt "$this" ] && this=$((share - done))
+        GLIDE_HOSTILE_SEED=$seed GLIDE_HOSTILE_CALLS=$this GLIDE_HOSTILE_INJECT=$inject \
+            run_windows "$logs/fuzz-$seed.log" 3000 ./call_fuzz_test.exe --gtest_filter=HostileCalls.Replay
+        echo "exit $?" >>"$logs/fuzz-$seed.log"
+        done=$((done + this)); n=$((n + 1))
+    done
+}
+
+pids=()
+for s in $(seq 0 $((shards - 1))); do fuzz_shard "$s" & pids+=($!); done
+( GLIDE_LONG_CYCLES=${GLIDE_SOAK_CYCLES:-1000} GLIDE_LONG_FRAMES=${GLIDE_SOAK_FRAMES:-100000} \
+    run_windows "$logs/long.log" 20000 ./long_run_test.exe; echo "exit $?" >>"$logs/long.log"
+  run_windows "$logs/sweep.log" 1200 ./fault_injection_test.exe; echo "exit $?" >>"$logs/sweep.log" ) &
+pids+=($!)
+
+fuzz_failed=0
+for fuzzer in "$root"/build/fuzz/bin/*_fuzz; do
+    name=$(basename "$fuzzer")
+    corpus="$root/tests/fuzz/corpus/${name%_fuzz}"
+    args=(); [ -d "$corpus" ] && args=("$(mktemp -d)" "$corpus")
+    if ! "$fuzzer" -max_total_time="${GLIDE_SOAK_FUZZ_SECONDS:-120}" -seed=7 -max_len=4096 "${args[@]}" \
+        >"$logs/$name.log" 2>&1; then
+        fuzz_failed=$((fuzz_failed + 1)); echo "soak: $name FAILED"; tail -20 "$logs/$name.log"
+    fi
+done
+for p in "${pids[@]}"; do wait "$p"; done
+
+sum() { cat "$logs"/fuzz-*.log | grep -Eo "$1 [0-9]+" | awk '{s += $NF} END {print s + 0}'; }
+count() { cat "$logs"/fuzz-*.log "$logs/long.log" "$logs/sweep.log" | grep -c "hostile calls: $1" ; }
+crashes=$(count CRASH); hangs=$(count HANG); fences=$(count "FENCE FAULT")
+imbalances=$(count "STACK IMBALANCE")
+timeouts=$(grep -l "^exit 124" "$logs"/*.log 2>/dev/null | wc -l)
+failed=$(grep -L "^exit 0" "$logs"/fuzz-*.log "$logs/long.log" "$logs/sweep.log" | wc -l)
+leaks=$(sum "leaks")
+leaked_runs=$(grep -l "alive after the close\|kernel handles\|committed private bytes\|not in a record" \
+    "$logs"/long.log "$logs"/sweep.log "$logs"/fuzz-*.log 2>/dev/null | wc -l)
+echo "soak figures:"
+echo "  calls made        $(sum '^calls')"
+echo "  faults injected   $(( $(sum 'faults injected') + $(grep -Eo '^[0-9]+ checked calls' "$logs/sweep.log" | awk '{s += $1} END {print s + 0}') ))"
+echo "  opens             $(sum 'opens')"
+echo "  cycles            $(grep -Eo '^cycles [0-9]+' "$logs/long.log" | awk '{print $2}')"
+echo "  frames            $(( $(sum 'frames') + $(grep -Eo '^frames [0-9]+' "$logs/long.log" | awk '{s += $2} END {print s + 0}') ))"
+echo "  downloads         $(sum 'downloads')"
+echo "  message boxes     $(sum 'message boxes')"
+echo "  crashes           $crashes"
+echo "  hangs             $((hangs + timeouts))"
+echo "  fence faults      $fences"
+echo "  stack imbalances  $imbalances"
+echo "  leaks             $((leaks + leaked_runs))"
+echo "  failed programs   $failed"
+echo "  failed fuzzers    $fuzz_failed"
+[ $((crashes + hangs + timeouts + fences + imbalances + leaks + leaked_runs + failed + fuzz_failed)) -eq 0 ]

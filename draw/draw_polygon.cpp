@@ -3,23 +3,53 @@
 // viewport clips, and nothing is anti-aliased.
 #include "glide.h"
 #include "call_log.h"
+#include "primitive_draw.h"
+
+namespace {
+
+const int FAN_BATCH_TRIANGLES = 16;
+
+// The fan's triangles, each prepared as grDrawTriangle prepares it, drawn
+// together: one draw call costs far more than the conversion. The state steps
+// follow the library's records, which the triangles of one fan leave as they
+// are, so from the second triangle on they set nothing new. The texture's
+// re-check is the one step that may change a record, and the first textured
+// triangle's check, run before anything is pending, clears its mark for the
+// rest. Without a list the vertices are taken in order.
+void drawFan(FxI32 nverts, const FxI32 ilist[], const GrVertex vlist[])
+{
+    ScreenVertex batch[FAN_BATCH_TRIANGLES * 3];
+    int pending = 0;
+    for (FxI32 k = 1; k <= nverts - 2; k++) {
+        FxI32 first = 0, second = k, third = k + 1;
+        if (ilist) {
+            first = ilist[0], second = ilist[k], third = ilist[k + 1];
+            // A negative index can only lie before the caller's array.
+            if (first < 0 || second < 0 || third < 0) continue;
+        }
+        if (pending == FAN_BATCH_TRIANGLES) {
+            drawPreparedTriangles(batch, pending);
+            pending = 0;
+        }
+        if (prepareTriangle(&vlist[first], &vlist[second], &vlist[third], &batch[pending * 3])) pending++;
+    }
+    if (pending) drawPreparedTriangles(batch, pending);
+}
+
+} // namespace
 
 extern "C" void FX_CALL grDrawPolygon(FxI32 nverts, const FxI32 ilist[], const GrVertex vlist[])
 {
     logApiCall("grDrawPolygon()");
     if (nverts < 3 || !ilist || !vlist) return;
-    for (FxI32 k = 1; k <= nverts - 2; k++) {
-        // A negative index can only lie before the caller's array.
-        if (ilist[0] < 0 || ilist[k] < 0 || ilist[k + 1] < 0) continue;
-        grDrawTriangle(&vlist[ilist[0]], &vlist[ilist[k]], &vlist[ilist[k + 1]]);
-    }
+    drawFan(nverts, ilist, vlist);
 }
 
 extern "C" void FX_CALL grDrawPolygonVertexList(FxI32 nverts, const GrVertex vlist[])
 {
     logApiCall("grDrawPolygonVertexList()");
     if (nverts < 3 || !vlist) return;
-    for (FxI32 k = 1; k <= nverts - 2; k++) grDrawTriangle(&vlist[0], &vlist[k], &vlist[k + 1]);
+    drawFan(nverts, nullptr, vlist);
 }
 
 extern "C" void FX_CALL grDrawPlanarPolygon(FxI32 nverts, const FxI32 ilist[], const GrVertex vlist[])

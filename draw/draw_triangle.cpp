@@ -88,14 +88,12 @@ void undoChromaKey()
 
 } // namespace
 
-extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, const GrVertex *c)
+bool prepareTriangle(const GrVertex *a, const GrVertex *b, const GrVertex *c, ScreenVertex screen[3])
 {
     logApiCall("grDrawTriangle()");
-    IDirect3DDevice9 *device = display.d3dDevice;
-    if (!device || !a || !b || !c) return;
+    if (!display.d3dDevice || !a || !b || !c) return false;
 
     const GrVertex *vertices[3] = {a, b, c};
-    ScreenVertex screen[3];
     convertVertexPositions(vertices, 3, glideState, currentScreenMapping(), screen);
     bool textured = textureUsed(glideState);
     if (textured) revalidateBoundTexture();
@@ -108,6 +106,17 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
         emulateChromaKey();
     else
         undoChromaKey();
-    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen, sizeof(ScreenVertex));
+    return true;
+}
+
+void drawPreparedTriangles(const ScreenVertex vertices[], int triangles)
+{
+    display.d3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, vertices, sizeof(ScreenVertex));
     invalidateReadback();
+}
+
+extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, const GrVertex *c)
+{
+    ScreenVertex screen[3];
+    if (prepareTriangle(a, b, c, screen)) drawPreparedTriangles(screen, 1);
 }

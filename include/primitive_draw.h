@@ -17,4 +17,10 @@ void applyDrawFogState(ScreenVertex vertices[], int count);
 
 void setScreenVertexFormat(bool textured);
 
+// A triangle in two halves, so that a polygon can draw its fan at once: the
+// log line, the state steps and the three vertices in drawing order, false
+// when nothing is to be drawn; then the draw of prepared triangles, in order.
+bool prepareTriangle(const GrVertex *a, const GrVertex *b, const GrVertex *c, ScreenVertex screen[3]);
+void drawPreparedTriangles(const ScreenVertex vertices[], int triangles);
+
 #endif

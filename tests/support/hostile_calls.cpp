@@ -806,6 +806,9 @@ void *pointerArgument(Kind kind, int index, uint32_t *args, PointerNote &note, B
     case K_LFB_INFO: {
         GrLfbInfo_t *info = (GrLfbInfo_t *)placeBuffer(b.take(), sizeof(GrLfbInfo_t), note);
         info->size = chance(95) ? sizeof(GrLfbInfo_t) : hostileInteger();
+        // A lock of a type that takes neither path hands back the pointer the
+        // caller put there; the harness only ever uses one the library gave.
+        info->lfbPtr = NULL;
         return info;
     }
     case K_REGION_DESTINATION:
@@ -813,15 +816,26 @@ void *pointerArgument(Kind kind, int index, uint32_t *args, PointerNote &note, B
         // Width and height at 3 and 4 (read) or 4 and 5 (write); the stride
         // after them, 0 standing for the row's own bytes.
         const bool read = kind == K_REGION_DESTINATION;
-        uint32_t width = args[read ? 3 : 4], height = args[read ? 4 : 5];
-        uint32_t bytesPerPixel = !read && (args[3] == 4 || args[3] == 5) ? 4 : 2;
+        uint32_t &width = args[read ? 3 : 4], &height = args[read ? 4 : 5];
+        const uint32_t format = args[3];
+        const uint32_t bytesPerPixel =
+            !read && (format == 4 || format == 5 || (format >= 12 && format <= 14)) ? 4 : 2;
         uint32_t &stride = args[read ? 5 : 6];
         if (stride == 0 && chance(95)) stride = width * bytesPerPixel;
-        uint64_t rowBytes = (uint64_t)width * bytesPerPixel, step = (uint32_t)abs((int32_t)stride);
-        uint64_t n = width && height ? step * (height - 1) + rowBytes : 0;
-        BYTE *p = placeBuffer(b.take(), n > ARENA_BYTES ? ARENA_BYTES + 1 : (size_t)n, note);
+        // The row step as the library takes it: the read's unsigned stride in
+        // whole pixels, the write's signed stride truncated to whole pixels.
+        const uint64_t step = read ? (uint64_t)(stride / 2) * 2
+                                   : (uint64_t)llabs((long long)((int32_t)stride / (int32_t)bytesPerPixel)) * bytesPerPixel;
+        // A caller's memory holds the region it names: a region larger than
+        // any buffer the harness can fence is narrowed until it fits.
+        if ((uint64_t)width * bytesPerPixel > ARENA_BYTES) width = (uint32_t)(ARENA_BYTES / bytesPerPixel);
+        const uint64_t rowBytes = (uint64_t)width * bytesPerPixel;
+        if (height > 1 && step * (height - 1) + rowBytes > ARENA_BYTES)
+            height = step ? (uint32_t)((ARENA_BYTES - rowBytes) / step + 1) : height;
+        const uint64_t n = width && height ? step * (height - 1) + rowBytes : 0;
+        BYTE *p = placeBuffer(b.take(), (size_t)n, note);
         // A negative source stride walks back from the first row.
-        if (!read && (int32_t)stride < 0 && !note.capped && height) p += (uint64_t)step * (height - 1);
+        if (!read && (int32_t)stride < 0 && height) p += step * (height - 1);
         return p;
     }
     case K_FILE_NAME: {

@@ -1,6 +1,7 @@
 // Window and device close: everything the open made is released, the cursor
 // shown and an adopted window given back. The library's own window stays.
 #include "display.h"
+#include "device_state_record.h"
 #include <mmsystem.h>
 #include "display_open.h"
 #include "glide_state.h"
@@ -41,6 +42,7 @@ extern "C" void FX_CALL grSstWinClose(void)
     // Releasing DirectDraw ends its exclusive level.
     releaseObject(display.directDraw);
     releaseObject(display.d3dDevice);
+    resetDeviceStateRecord();
     releaseObject(display.d3dObject);
     // Undoes every hiding by the open and the swaps.
     while (ShowCursor(TRUE) < 0) {

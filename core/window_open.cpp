@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include "display.h"
+#include "device_state_record.h"
 #include "display_open.h"
 #include "display_platform.h"
 #include "glide_state.h"
@@ -221,6 +222,7 @@ extern "C" FxBool FX_CALL grSstWinOpen(FxU32 hWnd, GrScreenResolution_t resoluti
     logFormatted("HWND=%d", (int)hWnd);
     chooseWindow(hWnd, resolution);
 
+    resetDeviceStateRecord();
     HRESULT result = createDevice();
     if (FAILED(result) || !display.d3dDevice) return failDeviceCreation(result);
     logApiCall("DEVOK");

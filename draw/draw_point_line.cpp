@@ -6,6 +6,7 @@
 #include <string.h>
 #include "primitive_draw.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "lfb_state.h"
@@ -22,13 +23,10 @@ void drawScaledCopies(D3DPRIMITIVETYPE type, const GrVertex *const vertices[], i
     applyDrawFogState(screen, count);
     setScreenVertexFormat(textured);
 
-    DWORD colorOp = 0, alphaOp = 0;
-    device->GetTextureStageState(1, D3DTSS_COLOROP, &colorOp);
-    device->GetTextureStageState(1, D3DTSS_ALPHAOP, &alphaOp);
     grAlphaTestFunction(glideState.alphaTestFunction);
     grAlphaTestReferenceValue(glideState.alphaTestReference);
-    if (colorOp != D3DTOP_DISABLE) device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    if (alphaOp != D3DTOP_DISABLE) device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    setDeviceStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    setDeviceStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 
     int columns = outputCopies(display.scaleX), rows = outputCopies(display.scaleY);
     for (int c = 0; c < columns; c++) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include "primitive_draw.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "texture_state.h"
@@ -59,42 +60,30 @@ bool blendsKeyedTexels()
     return s.alphaBlendEnabled == 1 && !plainFactors;
 }
 
-void emulateChromaKey(IDirect3DDevice9 *device)
+void emulateChromaKey()
 {
     const KeyStateRow *rows = blendsKeyedTexels() ? KEYED_BLENDED : KEYED_OPAQUE;
-    // Read everything first and set only what differs: a run of keyed
-    // triangles then costs reads only.
-    DWORD current[KEY_STATE_ROWS];
+    // The record answers for the device and sets only what differs: a run of
+    // keyed triangles sets nothing after the first.
     for (int n = 0; n < KEY_STATE_ROWS; n++) {
-        current[n] = 0;
         if (rows[n].stage1)
-            device->GetTextureStageState(1, (D3DTEXTURESTAGESTATETYPE)rows[n].state, &current[n]);
+            setDeviceStageState(1, (D3DTEXTURESTAGESTATETYPE)rows[n].state, rows[n].value);
         else
-            device->GetRenderState((D3DRENDERSTATETYPE)rows[n].state, &current[n]);
-    }
-    for (int n = 0; n < KEY_STATE_ROWS; n++) {
-        if (current[n] == rows[n].value) continue;
-        if (rows[n].stage1)
-            device->SetTextureStageState(1, (D3DTEXTURESTAGESTATETYPE)rows[n].state, rows[n].value);
-        else
-            device->SetRenderState((D3DRENDERSTATETYPE)rows[n].state, rows[n].value);
+            setDeviceRenderState((D3DRENDERSTATETYPE)rows[n].state, rows[n].value);
     }
 }
 
-void undoChromaKey(IDirect3DDevice9 *device)
+void undoChromaKey()
 {
-    DWORD alphaFunction = 0, alphaReference = 0, colorOp = 0, alphaOp = 0;
-    device->GetRenderState(D3DRS_ALPHAFUNC, &alphaFunction);
-    device->GetRenderState(D3DRS_ALPHAREF, &alphaReference);
-    device->GetTextureStageState(1, D3DTSS_COLOROP, &colorOp);
-    device->GetTextureStageState(1, D3DTSS_ALPHAOP, &alphaOp);
     // The device values tell whether the emulation may have run; the setters
     // put the stored test back and reach the device even when unchanged.
+    DWORD alphaFunction = deviceRenderStateValue(D3DRS_ALPHAFUNC);
+    DWORD alphaReference = deviceRenderStateValue(D3DRS_ALPHAREF);
     if (alphaFunction == D3DCMP_NOTEQUAL || alphaFunction == D3DCMP_GREATER)
         grAlphaTestFunction(glideState.alphaTestFunction);
     if (alphaReference == 0 || alphaReference == 128) grAlphaTestReferenceValue(glideState.alphaTestReference);
-    if (colorOp != D3DTOP_DISABLE) device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    if (alphaOp != D3DTOP_DISABLE) device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    setDeviceStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    setDeviceStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 }
 
 } // namespace
@@ -116,9 +105,9 @@ extern "C" void FX_CALL grDrawTriangle(const GrVertex *a, const GrVertex *b, con
     if (glideState.originLocation == GR_ORIGIN_LOWER_LEFT) std::swap(screen[1], screen[2]);
     setScreenVertexFormat(textured);
     if (glideState.chromaKeyMode == GR_CHROMAKEY_ENABLE && textured)
-        emulateChromaKey(device);
+        emulateChromaKey();
     else
-        undoChromaKey(device);
+        undoChromaKey();
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen, sizeof(ScreenVertex));
     invalidateReadback();
 }

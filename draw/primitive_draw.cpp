@@ -1,6 +1,7 @@
 // Per-draw device state shared by every primitive.
 #include "primitive_draw.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "fog_lookup.h"
 #include "glide_state.h"
 #include "texture_state.h"
@@ -34,11 +35,11 @@ void applyDrawFogState(ScreenVertex vertices[], int count)
     // The second pass of a two-pass fog adds only the fog: black fog leaves
     // the first pass's colour.
     if (mode & GR_FOG_ADD2) {
-        device->SetRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, 0, 0, 0));
+        setDeviceRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, 0, 0, 0));
         return;
     }
     const FxU8 *rgb = glideState.fogColorRgb;
-    device->SetRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, rgb[0], rgb[1], rgb[2]));
+    setDeviceRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, rgb[0], rgb[1], rgb[2]));
     if (mode & GR_FOG_MULT2) {
         // The first pass draws the fog alone, untextured on black.
         device->SetTexture(0, NULL);
@@ -56,5 +57,5 @@ void applyDrawFogState(ScreenVertex vertices[], int count)
 
 void setScreenVertexFormat(bool textured)
 {
-    display.d3dDevice->SetFVF(textured ? SCREEN_VERTEX_FVF_TEXTURED : SCREEN_VERTEX_FVF);
+    setDeviceFvf(textured ? SCREEN_VERTEX_FVF_TEXTURED : SCREEN_VERTEX_FVF);
 }

@@ -1,5 +1,6 @@
 // Blend factors, alpha test and dithering.
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "blend_alpha_tables.h"
@@ -9,14 +10,14 @@ extern "C" void FX_CALL grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBl
 {
     logApiCall("grAlphaBlendFunction()");
     FxBool enabled = blendingEnabled(rgb_sf, rgb_df, alpha_sf, alpha_df);
-    if (IDirect3DDevice9 *device = display.d3dDevice) {
+    if (display.d3dDevice) {
         BlendFactors f = blendFactorsToD3d(rgb_sf, rgb_df, alpha_sf, alpha_df);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, enabled);
+        sendDeviceRenderState(D3DRS_ALPHABLENDENABLE, enabled);
         // The factors go out with blending off as well.
-        device->SetRenderState(D3DRS_SRCBLEND, f.rgbSource);
-        device->SetRenderState(D3DRS_DESTBLEND, f.rgbDestination);
-        device->SetRenderState(D3DRS_SRCBLENDALPHA, f.alphaSource);
-        device->SetRenderState(D3DRS_DESTBLENDALPHA, f.alphaDestination);
+        sendDeviceRenderState(D3DRS_SRCBLEND, f.rgbSource);
+        sendDeviceRenderState(D3DRS_DESTBLEND, f.rgbDestination);
+        sendDeviceRenderState(D3DRS_SRCBLENDALPHA, f.alphaSource);
+        sendDeviceRenderState(D3DRS_DESTBLENDALPHA, f.alphaDestination);
     }
     glideState.alphaBlendEnabled = enabled;
     glideState.blendRgbSource = rgb_sf;
@@ -30,8 +31,8 @@ extern "C" void FX_CALL grAlphaTestFunction(GrCmpFnc_t function)
     logApiCall("grAlphaTestFunction()");
     if (!display.d3dDevice) return;
     AlphaTest test = alphaTestToD3d(function);
-    display.d3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, test.enable);
-    display.d3dDevice->SetRenderState(D3DRS_ALPHAFUNC, test.function);
+    sendDeviceRenderState(D3DRS_ALPHATESTENABLE, test.enable);
+    sendDeviceRenderState(D3DRS_ALPHAFUNC, test.function);
     glideState.alphaTestFunction = function;
 }
 
@@ -39,15 +40,15 @@ extern "C" void FX_CALL grAlphaTestReferenceValue(GrAlpha_t value)
 {
     logApiCall("grAlphaTestReferenceValue()");
     FxU8 reference = (FxU8)(value & 0xFF);
-    // Sent even when unchanged: drawing leaves other references on the device
-    // and puts the stored one back through here.
-    if (display.d3dDevice) display.d3dDevice->SetRenderState(D3DRS_ALPHAREF, reference);
+    // Drawing puts the stored reference back through here after every keyed
+    // triangle, point and line; the record skips the unchanged ones.
+    if (display.d3dDevice) setDeviceRenderState(D3DRS_ALPHAREF, reference);
     glideState.alphaTestReference = reference;
 }
 
 extern "C" void FX_CALL grDitherMode(GrDitherMode_t mode)
 {
     logApiCall("grDitherMode()");
-    if (display.d3dDevice) display.d3dDevice->SetRenderState(D3DRS_DITHERENABLE, ditherEnableToD3d(mode));
+    if (display.d3dDevice) sendDeviceRenderState(D3DRS_DITHERENABLE, ditherEnableToD3d(mode));
     glideState.ditherMode = mode;
 }

@@ -1,5 +1,6 @@
 // The colour and alpha combine units, emulated on texture stage 0.
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "combine_tables.h"
@@ -8,14 +9,13 @@ extern "C" void FX_CALL grColorCombine(GrCombineFunction_t function, GrCombineFa
                                        GrCombineLocal_t local, GrCombineOther_t other, FxBool invert)
 {
     logApiCall("grColorCombine()");
-    IDirect3DDevice9 *device = display.d3dDevice;
-    if (!device) return;
+    if (!display.d3dDevice) return;
     StageSetting s = colorCombineStage({function, factor, local, other, invert}, glideState.texCombineRgbInvert);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, s.operation);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, s.arg1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, s.arg2);
+    sendDeviceStageState(0, D3DTSS_COLOROP, s.operation);
+    sendDeviceStageState(0, D3DTSS_COLORARG1, s.arg1);
+    sendDeviceStageState(0, D3DTSS_COLORARG2, s.arg2);
     // Rows without a third argument leave the last one on the device.
-    if (s.setsArg0) device->SetTextureStageState(0, D3DTSS_COLORARG0, s.arg0);
+    if (s.setsArg0) sendDeviceStageState(0, D3DTSS_COLORARG0, s.arg0);
     glideState.colorCombineFunction = function;
     glideState.colorCombineFactor = factor;
     glideState.colorCombineLocal = local;
@@ -27,12 +27,11 @@ extern "C" void FX_CALL grAlphaCombine(GrCombineFunction_t function, GrCombineFa
                                        GrCombineLocal_t local, GrCombineOther_t other, FxBool invert)
 {
     logApiCall("grAlphaCombine()");
-    IDirect3DDevice9 *device = display.d3dDevice;
-    if (!device) return;
+    if (!display.d3dDevice) return;
     StageSetting s = alphaCombineStage({function, factor, local, other, invert}, glideState.texCombineAlphaInvert);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, s.operation);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, s.arg1);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, s.arg2);
+    sendDeviceStageState(0, D3DTSS_ALPHAOP, s.operation);
+    sendDeviceStageState(0, D3DTSS_ALPHAARG1, s.arg1);
+    sendDeviceStageState(0, D3DTSS_ALPHAARG2, s.arg2);
     glideState.alphaCombineFunction = function;
     glideState.alphaCombineFactor = factor;
     glideState.alphaCombineLocal = local;

@@ -1,5 +1,6 @@
 // Gamma ramp, constant colour and colour mask.
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "color_format.h"
@@ -21,7 +22,7 @@ extern "C" void FX_CALL grConstantColorValue(GrColor_t value)
     logApiCall("grConstantColorValue()");
     if (display.d3dDevice) {
         UnpackedColor c = unpackGrColor(value, display.colorFormat);
-        display.d3dDevice->SetRenderState(D3DRS_TEXTUREFACTOR, packArgb(c.a, c.r, c.g, c.b));
+        sendDeviceRenderState(D3DRS_TEXTUREFACTOR, packArgb(c.a, c.r, c.g, c.b));
     }
     glideState.constantColor = value;
 }
@@ -31,7 +32,7 @@ extern "C" void FX_CALL grConstantColorValue4(float a, float r, float g, float b
     logApiCall("grConstantColorValue4()");
     FxU8 ba = colorComponentByte(a), br = colorComponentByte(r), bg = colorComponentByte(g),
          bb = colorComponentByte(b);
-    if (display.d3dDevice) display.d3dDevice->SetRenderState(D3DRS_TEXTUREFACTOR, packArgb(ba, br, bg, bb));
+    if (display.d3dDevice) sendDeviceRenderState(D3DRS_TEXTUREFACTOR, packArgb(ba, br, bg, bb));
     // In the application's byte order, so a replay through grConstantColorValue
     // gives the device the same factor.
     glideState.constantColor = packGrColor(ba, br, bg, bb, display.colorFormat);

@@ -1,6 +1,7 @@
 // Culling, clip window, depth bias, depth compare, depth-buffer mode and
 // depth writes.
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "depth_cull_clip_tables.h"
@@ -9,7 +10,7 @@ extern "C" void FX_CALL grCullMode(GrCullMode_t mode)
 {
     logApiCall("grCullMode()");
     if (!display.d3dDevice) return;
-    display.d3dDevice->SetRenderState(D3DRS_CULLMODE, cullModeToD3d(mode));
+    sendDeviceRenderState(D3DRS_CULLMODE, cullModeToD3d(mode));
     glideState.cullMode = mode;
 }
 
@@ -37,7 +38,7 @@ extern "C" void FX_CALL grDepthBiasLevel(FxI16 level)
 extern "C" void FX_CALL grDepthBufferFunction(GrCmpFnc_t function)
 {
     logApiCall("grDepthBufferFunction()");
-    if (display.d3dDevice) display.d3dDevice->SetRenderState(D3DRS_ZFUNC, depthFunctionToD3d(function));
+    if (display.d3dDevice) sendDeviceRenderState(D3DRS_ZFUNC, depthFunctionToD3d(function));
     glideState.depthFunction = function;
 }
 
@@ -47,7 +48,7 @@ extern "C" void FX_CALL grDepthBufferMode(GrDepthBufferMode_t mode)
     if (display.d3dDevice) {
         // Every mode uses the one depth buffer as a z-buffer; the modes differ
         // in the depth drawing computes.
-        display.d3dDevice->SetRenderState(D3DRS_ZENABLE, mode != GR_DEPTHBUFFER_DISABLE ? D3DZB_TRUE : D3DZB_FALSE);
+        sendDeviceRenderState(D3DRS_ZENABLE, mode != GR_DEPTHBUFFER_DISABLE ? D3DZB_TRUE : D3DZB_FALSE);
         // The bias modes compare against a fresh far plane.
         if (mode == GR_DEPTHBUFFER_ZBUFFER_COMPARE_TO_BIAS || mode == GR_DEPTHBUFFER_WBUFFER_COMPARE_TO_BIAS)
             display.d3dDevice->Clear(0, NULL, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
@@ -58,6 +59,6 @@ extern "C" void FX_CALL grDepthBufferMode(GrDepthBufferMode_t mode)
 extern "C" void FX_CALL grDepthMask(FxBool enable)
 {
     logApiCall("grDepthMask()");
-    if (display.d3dDevice) display.d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, enable == FXTRUE ? TRUE : FALSE);
+    if (display.d3dDevice) sendDeviceRenderState(D3DRS_ZWRITEENABLE, enable == FXTRUE ? TRUE : FALSE);
     glideState.depthWriteMask = enable;
 }

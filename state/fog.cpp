@@ -4,6 +4,7 @@
 #include "call_log.h"
 #include "color_format.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 
 extern "C" void FX_CALL grFogColorValue(GrColor_t fogcolor)
@@ -11,7 +12,7 @@ extern "C" void FX_CALL grFogColorValue(GrColor_t fogcolor)
     logApiCall("grFogColorValue()");
     UnpackedColor c = unpackGrColor(fogcolor, display.colorFormat);
     if (display.d3dDevice)
-        display.d3dDevice->SetRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, c.r, c.g, c.b));
+        sendDeviceRenderState(D3DRS_FOGCOLOR, packArgb(0xFF, c.r, c.g, c.b));
     glideState.fogColorRgb[0] = c.r;
     glideState.fogColorRgb[1] = c.g;
     glideState.fogColorRgb[2] = c.b;
@@ -23,8 +24,7 @@ extern "C" void FX_CALL grFogMode(GrFogMode_t mode)
     logApiCall("grFogMode()");
     // The flag bits 0x100 and 0x200 are drawing's business, not the switch's.
     if (display.d3dDevice)
-        display.d3dDevice->SetRenderState(D3DRS_FOGENABLE,
-                                          (mode & (GR_FOG_WITH_ITERATED_ALPHA | GR_FOG_WITH_TABLE)) ? TRUE : FALSE);
+        sendDeviceRenderState(D3DRS_FOGENABLE, (mode & (GR_FOG_WITH_ITERATED_ALPHA | GR_FOG_WITH_TABLE)) ? TRUE : FALSE);
     glideState.fogMode = (FxU32)mode;
 }
 

@@ -3,6 +3,7 @@
 // invert flags act, on the texture arguments those units have set.
 #include "call_log.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "texture_combine_tables.h"
 
@@ -17,8 +18,8 @@ void flipTextureArguments(IDirect3DDevice9 *device, D3DTEXTURESTAGESTATETYPE fir
     device->GetTextureStageState(0, first, &a);
     device->GetTextureStageState(0, second, &b);
     DWORD newA = textureArgumentForInvert(a, invert), newB = textureArgumentForInvert(b, invert);
-    if (newA != a) device->SetTextureStageState(0, first, newA);
-    if (newB != b) device->SetTextureStageState(0, second, newB);
+    if (newA != a) sendDeviceStageState(0, first, newA);
+    if (newB != b) sendDeviceStageState(0, second, newB);
 }
 
 } // namespace

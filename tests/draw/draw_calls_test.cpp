@@ -1,7 +1,8 @@
-// The device calls of one primitive, recorded. Three methods of the device
-// are replaced by recorders that pass every call on: DrawPrimitiveUP keeps
-// the vertices it is handed, the two state setters are counted. The recorders
-// go in after the open and come out before the close.
+// The device calls of one primitive, recorded. Methods of the device are
+// replaced by recorders that pass every call on: DrawPrimitiveUP keeps the
+// vertices it is handed, the two state setters are counted, and where a test
+// asks, the state reads and the vertex-format sets too. The recorders go in
+// after the open and come out before the close.
 #include <string.h>
 #include <d3d9.h>
 #include "device_test.h"
@@ -43,6 +44,45 @@ void installRecorders()
                                              (void *)recordDrawUp);
     countDeviceStateSets();
     drawCalls.clear();
+}
+
+// Reads of device state and vertex-format sets, counted after installRecorders.
+int deviceStateReads, vertexFormatSets;
+
+typedef HRESULT(__stdcall *GetState)(IDirect3DDevice9 *, D3DRENDERSTATETYPE, DWORD *);
+typedef HRESULT(__stdcall *GetStageState)(IDirect3DDevice9 *, DWORD, D3DTEXTURESTAGESTATETYPE, DWORD *);
+typedef HRESULT(__stdcall *SetFvf)(IDirect3DDevice9 *, DWORD);
+GetState realGetState;
+GetStageState realGetStageState;
+SetFvf realSetFvf;
+
+HRESULT __stdcall countGetState(IDirect3DDevice9 *device, D3DRENDERSTATETYPE state, DWORD *value)
+{
+    deviceStateReads++;
+    return realGetState(device, state, value);
+}
+
+HRESULT __stdcall countGetStageState(IDirect3DDevice9 *device, DWORD stage, D3DTEXTURESTAGESTATETYPE state,
+                                     DWORD *value)
+{
+    deviceStateReads++;
+    return realGetStageState(device, stage, state, value);
+}
+
+HRESULT __stdcall countSetFvf(IDirect3DDevice9 *device, DWORD fvf)
+{
+    vertexFormatSets++;
+    return realSetFvf(device, fvf);
+}
+
+void countReadsAndFormats()
+{
+    realGetState = (GetState)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::GetRenderState),
+                                                 (void *)countGetState);
+    realGetStageState = (GetStageState)replaceDeviceMethod(
+        deviceMethodSlot(&IDirect3DDevice9::GetTextureStageState), (void *)countGetStageState);
+    realSetFvf = (SetFvf)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::SetFVF), (void *)countSetFvf);
+    deviceStateReads = vertexFormatSets = 0;
 }
 
 void removeRecorders()
@@ -180,4 +220,27 @@ TEST_F(DrawCalls, RepeatedTrianglesSetNoStateAgain)
     grDrawTriangle(&a, &b, &c);
     EXPECT_EQ(deviceStateSets, 0) << "the second keyed triangle finds every state in place";
     EXPECT_EQ(drawCalls.size(), 4u);
+}
+
+TEST_F(DrawCalls, RepeatedTrianglesOnlyDrawWhileTheirCallsStillLog)
+{
+    // The defaults' reference 0 is one the undo puts back on every triangle.
+    ASSERT_TRUE(openGlide());
+    installRecorders();
+    countReadsAndFormats();
+    GrVertex a = vertexAt(10, 10), b = vertexAt(30, 10), c = vertexAt(10, 30);
+    grDrawTriangle(&a, &b, &c);
+    EXPECT_EQ(vertexFormatSets, 1) << "the first triangle sets the vertex format";
+    deviceStateSets = deviceStateReads = vertexFormatSets = 0;
+    startCallLog();
+    grDrawTriangle(&a, &b, &c);
+    grDrawTriangle(&a, &b, &c);
+    std::vector<std::string> lines = stopCallLog();
+    EXPECT_EQ(deviceStateSets, 0) << "states set again";
+    EXPECT_EQ(deviceStateReads, 0) << "states read back from the device";
+    EXPECT_EQ(vertexFormatSets, 0) << "vertex format set again";
+    EXPECT_EQ(drawCalls.size(), 3u);
+    std::vector<std::string> expected = {"grDrawTriangle()", "grAlphaTestReferenceValue()", "grDrawTriangle()",
+                                         "grAlphaTestReferenceValue()"};
+    EXPECT_EQ(lines, expected);
 }

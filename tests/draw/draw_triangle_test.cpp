@@ -9,6 +9,7 @@
 #include <utility>
 #include "device_test.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 #include "texture_state.h"
@@ -305,7 +306,8 @@ TEST_F(DrawTriangle, FogColourAndTexturesPerFogMode)
         device->SetTexture(1, texture);
         grFogColorValue(0x00102030);
         grFogMode(c.mode);
-        device->SetRenderState(D3DRS_FOGCOLOR, 0x12345678);
+        // Through the record, which the draw consults.
+        setDeviceRenderState(D3DRS_FOGCOLOR, 0x12345678);
         drawTriangle(vertexAt(10, 10), vertexAt(30, 10), vertexAt(10, 30));
         EXPECT_EQ(deviceRenderState(D3DRS_FOGCOLOR), c.fogColor);
         EXPECT_EQ(drawnPixel(12, 12), c.pixel);
@@ -411,7 +413,8 @@ TEST_F(DrawTriangle, VertexFormatFollowsTheTextureUsedTest)
         glideState.alphaCombineOther = c.alphaOther;
         glideState.alphaBlendEnabled = c.blend;
         for (const auto &primitive : PRIMITIVES) {
-            display.d3dDevice->SetFVF(D3DFVF_XYZ);
+            // Through the record, which the draw consults.
+            setDeviceFvf(D3DFVF_XYZ);
             primitive.draw();
             DWORD fvf = 0;
             display.d3dDevice->GetFVF(&fvf);

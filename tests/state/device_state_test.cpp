@@ -5,6 +5,7 @@
 #include <functional>
 #include "device_test.h"
 #include "display.h"
+#include "device_state_record.h"
 #include "glide_state.h"
 #include "call_log.h"
 
@@ -485,8 +486,9 @@ TEST(ReplayOnDevice, RestoredSnapshotReachesTheDevice)
     s.alphaTestFunction = GR_CMP_GREATER;
     s.alphaTestReference = 0;
     memcpy(&buffer, &s, sizeof(s));
-    // Drawing leaves other references on the device; the replay sends the stored one anyway.
-    display.d3dDevice->SetRenderState(D3DRS_ALPHAREF, 0x55);
+    // Drawing leaves other references on the device (through the record, as drawing
+    // does); the replay puts the stored one back.
+    setDeviceRenderState(D3DRS_ALPHAREF, 0x55);
     grGlideSetState(&buffer);
     EXPECT_TRUE(renderStatesAre({
         {D3DRS_CULLMODE, D3DCULL_CW}, {D3DRS_ZFUNC, D3DCMP_GREATEREQUAL}, {D3DRS_ZWRITEENABLE, FALSE},

@@ -50,11 +50,12 @@ bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *read
 // empty range uploads and draws nothing.
 void mergeOverlay(FxI32 index, LfbRows rows);
 
-// Locks rows [first, end) of the staging texture for the CPU and sets every
-// texel of them to 0: only those rows are uploaded and drawn, so no texel of
-// an earlier merge can reach the picture again, and no second lock after the
-// upload has to wait for it.
-HRESULT lockStagingRows(LfbRows rows, D3DLOCKED_RECT *locked);
+// Locks rows [first, end) of the staging texture for the CPU, and with
+// `clear` sets every texel of them to 0; a caller that writes every texel of
+// the rows itself passes false. Only those rows are uploaded and drawn, so no
+// texel of an earlier merge can reach the picture again, and no second lock
+// after the upload has to wait for it.
+HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked);
 
 void presentFrontBuffer();
 

@@ -35,7 +35,7 @@ extern "C" FxBool FX_CALL grLfbWriteRegion(GrBuffer_t dstBuffer, FxU32 dstX, FxU
     bool ok = true;
     if (rows.first < rows.end) {
         D3DLOCKED_RECT locked;
-        HRESULT hr = lockStagingRows(rows, &locked);
+        HRESULT hr = lockStagingRows(rows, true, &locked);
         if (hr == D3DERR_INVALIDCALL) showLfbMessage("lfbwriteregion lockbuf INVALIDCALL");
         if (FAILED(hr)) {
             ok = false;

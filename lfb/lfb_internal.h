@@ -44,6 +44,11 @@ extern FxI32 readbackIndex;
 // A region clipped to the screen and to the read-back surface as it is.
 LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height);
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure);
+// The reduced picture in readbackSurface copied into memory of our own,
+// rows 2 x glideWidth bytes apart; NULL when the surface cannot be locked.
+// Kept until the next reduction or invalidateReadback.
+const FxU8 *keptReduction();
+extern bool readbackKept;
 
 // Draws the unlocked staging texture's rows [first, end) over
 // renderTargets[index] and puts the Glide state back through its setters. An

@@ -16,10 +16,9 @@ extern "C" FxBool FX_CALL grLfbReadRegion(GrBuffer_t srcBuffer, FxU32 srcX, FxU3
     LfbRegion region = readbackRegion(srcX, srcY, srcWidth, srcHeight);
     if (region.width == 0 || region.height == 0) return FXTRUE;
     if (!reduceRenderTarget(index, NULL, NULL)) return FXFALSE;
-    D3DLOCKED_RECT locked;
-    if (FAILED(readbackSurface->LockRect(&locked, NULL, D3DLOCK_READONLY))) return FXFALSE;
-    lfbCopyRegionOut((const FxU8 *)locked.pBits, locked.Pitch, region, (FxU8 *)dstData, dstStride);
-    readbackSurface->UnlockRect();
+    const FxU8 *picture = keptReduction();
+    if (!picture) return FXFALSE;
+    lfbCopyRegionOut(picture, (int64_t)display.glideWidth * 2, region, (FxU8 *)dstData, dstStride);
     return FXTRUE;
 }
 

@@ -3,6 +3,9 @@
 // partly off the screen, and sums of 32-bit values can wrap.
 #include "lfb_convert.h"
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -128,21 +131,127 @@ static bool convertWritten(const WriteModeRow &row, const LfbWriteRules &rules, 
     }
 }
 
-// A run of pixels within one row into consecutive texels.
-template <PixelLayout L>
+namespace {
+
+#if defined(__SSE2__)
+// Eight 565 pixels at a time into texels, markers to 0; the last few pixels
+// are left to the plain loop. Only for rules that merge every other pixel.
+size_t convert565Wide(const FxU8 *pixel, FxU8 *texel, size_t count, LfbConversion *result, bool *touched)
+{
+    const __m128i marker = _mm_set1_epi16((short)LFB_MARKER);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i v = _mm_loadu_si128((const __m128i *)(pixel + i * 2));
+        __m128i unwritten = _mm_cmpeq_epi16(v, marker);
+        int written = 8 - __builtin_popcount(_mm_movemask_epi8(unwritten)) / 2;
+        if (written) *touched = true;
+        result->texels += (size_t)written;
+        __m128i red = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 8), _mm_set1_epi16(0xF8)),
+                                   _mm_srli_epi16(v, 13));
+        __m128i green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 3), _mm_set1_epi16(0xFC)),
+                                     _mm_and_si128(_mm_srli_epi16(v, 9), _mm_set1_epi16(3)));
+        __m128i blue = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(v, 3), _mm_set1_epi16(0xF8)),
+                                    _mm_and_si128(_mm_srli_epi16(v, 2), _mm_set1_epi16(7)));
+        __m128i alphaRed = _mm_andnot_si128(unwritten, _mm_or_si128(red, _mm_set1_epi16((short)0xFF00)));
+        __m128i greenBlue = _mm_andnot_si128(unwritten, _mm_or_si128(_mm_slli_epi16(green, 8), blue));
+        _mm_storeu_si128((__m128i *)(texel + i * 4), _mm_unpacklo_epi16(greenBlue, alphaRed));
+        _mm_storeu_si128((__m128i *)(texel + i * 4 + 16), _mm_unpackhi_epi16(greenBlue, alphaRed));
+    }
+    return i;
+}
+#endif
+
+// A run of pixels within one row into consecutive texels; with CLEAR, a
+// skipped pixel's texel is set to 0 instead of left as it was.
+template <PixelLayout L, bool CLEAR>
 void convertRun(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 bytesPerPixel, FxU8 *texel, size_t count,
                 LfbConversion *result, bool *touched)
 {
-    for (size_t i = 0; i < count; i++, pixel += bytesPerPixel, texel += 4) {
+    static const FxU32 zero = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (CLEAR && L == LAYOUT_565 && bytesPerPixel == 2 && !(rules.pixelPipeline != 0 && rules.chromaKeyMode == 1))
+        i = convert565Wide(pixel, texel, count, result, touched);
+#endif
+    for (pixel += i * bytesPerPixel, texel += i * 4; i < count; i++, pixel += bytesPerPixel, texel += 4) {
         FxU16 value = first16(pixel);
-        if (value == LFB_MARKER) continue;
+        if (value == LFB_MARKER) {
+            if (CLEAR) memcpy(texel, &zero, 4);
+            continue;
+        }
         *touched = true;
         FxU32 converted;
-        if (!convertAs<L>(rules, pixel, value, &converted)) continue;
+        if (!convertAs<L>(rules, pixel, value, &converted)) {
+            if (CLEAR) memcpy(texel, &zero, 4);
+            continue;
+        }
         memcpy(texel, &converted, 4);
         result->texels++;
     }
 }
+
+template <bool CLEAR>
+void convertLayoutRun(PixelLayout layout, const LfbWriteRules &rules, const FxU8 *pixel, FxU32 b, FxU8 *texel,
+                      size_t n, LfbConversion *result, bool *touched)
+{
+    switch (layout) {
+    case LAYOUT_565: convertRun<LAYOUT_565, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    case LAYOUT_555: convertRun<LAYOUT_555, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    case LAYOUT_1555: convertRun<LAYOUT_1555, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    case LAYOUT_888: convertRun<LAYOUT_888, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    case LAYOUT_8888: convertRun<LAYOUT_8888, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    default: convertRun<LAYOUT_NONE, CLEAR>(rules, pixel, b, texel, n, result, touched); break;
+    }
+}
+
+// Calls run(texel, k, n) for each piece, within one row of the screen and
+// inside the texels' rows, of the screen pixels [k, end).
+template <typename Run>
+void eachRowRun(uint64_t k, uint64_t end, FxU32 width, FxU32 height, FxI32 origin, const LfbTexels &out, Run run)
+{
+    while (k < end) {
+        uint64_t y = k / width, x = k % width;
+        uint64_t n = width - x;
+        if (n > end - k) n = end - k;
+        uint64_t row = origin == GR_ORIGIN_LOWER_LEFT ? height - 1 - y : y;
+        if (row >= out.rows.first && row < out.rows.end)
+            run(out.texels + (int64_t)(row - out.rows.first) * out.pitch + (size_t)x * 4, k, (size_t)n);
+        k += n;
+    }
+}
+
+template <bool CLEAR>
+LfbConversion convertPages(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
+                           size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
+                           const LfbTexels &out)
+{
+    const WriteModeRow &mode = writeModeRow(rules.writeMode);
+    FxU32 b = mode.bytes;
+    uint64_t screenPixels = (uint64_t)width * height;
+    LfbConversion result = {0, 0};
+    // The screen pixels of the texels' rows, in buffer order; what no page
+    // covers is cleared.
+    FxU32 top = origin == GR_ORIGIN_LOWER_LEFT ? height - out.rows.end : out.rows.first;
+    uint64_t cleared = (uint64_t)top * width, lockedEnd = cleared + (uint64_t)(out.rows.end - out.rows.first) * width;
+    auto clear = [](FxU8 *texel, uint64_t, size_t n) { memset(texel, 0, n * 4); };
+    for (size_t page = 0; page < count; page++) {
+        bool touched = false;
+        uint64_t k = pageOffsets[page] / b, pageEnd = (pageOffsets[page] + pageSize) / b;
+        if (pageEnd > screenPixels) pageEnd = screenPixels;
+        if (CLEAR) {
+            eachRowRun(cleared, k < lockedEnd ? k : lockedEnd, width, height, origin, out, clear);
+            if (pageEnd > cleared) cleared = pageEnd;
+        }
+        eachRowRun(k, pageEnd, width, height, origin, out, [&](FxU8 *texel, uint64_t at, size_t n) {
+            convertLayoutRun<CLEAR>(mode.layout, rules, buffer + (size_t)at * b, b, texel, n, &result, &touched);
+        });
+        if (touched) result.touchedPages++;
+    }
+    if (CLEAR) eachRowRun(cleared, lockedEnd, width, height, origin, out, clear);
+    return result;
+}
+
+} // namespace
 
 bool lfbConvertWrittenPixel(const LfbWriteRules &rules, const FxU8 *pixel, FxU32 *out)
 {
@@ -170,38 +279,14 @@ LfbConversion lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buf
                                      size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
                                      const LfbTexels &out)
 {
-    const WriteModeRow &mode = writeModeRow(rules.writeMode);
-    FxU32 b = mode.bytes;
-    uint64_t screenPixels = (uint64_t)width * height;
-    LfbConversion result = {0, 0};
-    for (size_t page = 0; page < count; page++) {
-        bool touched = false;
-        uint64_t k = pageOffsets[page] / b, pageEnd = (pageOffsets[page] + pageSize) / b;
-        if (pageEnd > screenPixels) pageEnd = screenPixels;
-        while (k < pageEnd) {
-            // One run of the page within one row of the screen.
-            uint64_t y = k / width, x = k % width;
-            uint64_t run = width - x;
-            if (run > pageEnd - k) run = pageEnd - k;
-            uint64_t row = origin == GR_ORIGIN_LOWER_LEFT ? height - 1 - y : y;
-            if (row >= out.rows.first && row < out.rows.end) {
-                FxU8 *texel = out.texels + (int64_t)(row - out.rows.first) * out.pitch + (size_t)x * 4;
-                const FxU8 *pixel = buffer + (size_t)k * b;
-                size_t n = (size_t)run;
-                switch (mode.layout) {
-                case LAYOUT_565: convertRun<LAYOUT_565>(rules, pixel, b, texel, n, &result, &touched); break;
-                case LAYOUT_555: convertRun<LAYOUT_555>(rules, pixel, b, texel, n, &result, &touched); break;
-                case LAYOUT_1555: convertRun<LAYOUT_1555>(rules, pixel, b, texel, n, &result, &touched); break;
-                case LAYOUT_888: convertRun<LAYOUT_888>(rules, pixel, b, texel, n, &result, &touched); break;
-                case LAYOUT_8888: convertRun<LAYOUT_8888>(rules, pixel, b, texel, n, &result, &touched); break;
-                default: convertRun<LAYOUT_NONE>(rules, pixel, b, texel, n, &result, &touched); break;
-                }
-            }
-            k += run;
-        }
-        if (touched) result.touchedPages++;
-    }
-    return result;
+    return convertPages<false>(rules, buffer, pageOffsets, count, pageSize, width, height, origin, out);
+}
+
+LfbConversion lfbConvertWrittenRows(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
+                                    size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
+                                    const LfbTexels &out)
+{
+    return convertPages<true>(rules, buffer, pageOffsets, count, pageSize, width, height, origin, out);
 }
 
 bool lfbWatchPays(size_t touchedPages, FxU32 pageSize, FxU32 width, FxU32 height, FxU32 bytesPerPixel)

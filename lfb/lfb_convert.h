@@ -59,6 +59,13 @@ LfbConversion lfbConvertWrittenPages(const LfbWriteRules &rules, const FxU8 *buf
                                      size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
                                      const LfbTexels &out);
 
+// As lfbConvertWrittenPages, but every texel of the rows is written: a pixel
+// that is not merged, and every pixel no page covers, gives 0. Spares
+// clearing the rows first.
+LfbConversion lfbConvertWrittenRows(const LfbWriteRules &rules, const FxU8 *buffer, const uint64_t *pageOffsets,
+                                    size_t count, FxU32 pageSize, FxU32 width, FxU32 height, FxI32 origin,
+                                    const LfbTexels &out);
+
 // Whether watching a buffer's pages pays: on this platform the first write
 // to a watched page costs a fault of some 15 to 30 microseconds, so a program
 // that rewrote more than half of the screen's bytes gets its pages left

@@ -44,17 +44,23 @@ extern FxI32 readbackIndex;
 // A region clipped to the screen and to the read-back surface as it is.
 LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height);
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure);
+// The reduced picture in readbackSurface copied into memory of our own,
+// rows 2 x glideWidth bytes apart; NULL when the surface cannot be locked.
+// Kept until the next reduction or invalidateReadback.
+const FxU8 *keptReduction();
+extern bool readbackKept;
 
 // Draws the unlocked staging texture's rows [first, end) over
 // renderTargets[index] and puts the Glide state back through its setters. An
 // empty range uploads and draws nothing.
 void mergeOverlay(FxI32 index, LfbRows rows);
 
-// Locks rows [first, end) of the staging texture for the CPU and sets every
-// texel of them to 0: only those rows are uploaded and drawn, so no texel of
-// an earlier merge can reach the picture again, and no second lock after the
-// upload has to wait for it.
-HRESULT lockStagingRows(LfbRows rows, D3DLOCKED_RECT *locked);
+// Locks rows [first, end) of the staging texture for the CPU, and with
+// `clear` sets every texel of them to 0; a caller that writes every texel of
+// the rows itself passes false. Only those rows are uploaded and drawn, so no
+// texel of an earlier merge can reach the picture again, and no second lock
+// after the upload has to wait for it.
+HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked);
 
 void presentFrontBuffer();
 

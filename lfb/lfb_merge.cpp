@@ -134,12 +134,12 @@ void drawOverlayRows(IDirect3DDevice9 *device, LfbRows rows)
 
 } // namespace
 
-HRESULT lockStagingRows(LfbRows rows, D3DLOCKED_RECT *locked)
+HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked)
 {
     // No discard: the rows outside the lock must keep their zeros.
     RECT rect = {0, (LONG)rows.first, (LONG)display.glideWidth, (LONG)rows.end};
     HRESULT hr = overlayStagingTexture->LockRect(0, locked, &rect, 0);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr) && clear)
         for (FxU32 r = 0; r < rows.end - rows.first; r++)
             memset((FxU8 *)locked->pBits + (size_t)r * locked->Pitch, 0, (size_t)display.glideWidth * 4);
     return hr;

@@ -4,10 +4,12 @@
 // change may have changed a target.
 #include "lfb_internal.h"
 #include "display.h"
+#include <vector>
 
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure)
 {
     if (readbackIndex == index) return true;
+    readbackKept = false;
     IDirect3DDevice9 *device = display.d3dDevice;
     if (FAILED(device->StretchRect(display.renderTargets[index], NULL, readbackTarget, NULL, D3DTEXF_NONE))) {
         if (reduceFailure) showLfbMessage(reduceFailure);
@@ -32,4 +34,22 @@ LfbRegion readbackRegion(FxU32 x, FxU32 y, FxU32 width, FxU32 height)
         w = h = 0;
     }
     return lfbClipRegion(x, y, width, height, w, h);
+}
+
+// A program reading row by row makes hundreds of region reads per picture;
+// locking the surface for each would wait for Wine's worker thread every
+// time, so the first read after a reduction copies the whole picture once.
+static std::vector<FxU8> keptPicture;
+
+const FxU8 *keptReduction()
+{
+    if (readbackKept) return keptPicture.data();
+    D3DLOCKED_RECT locked;
+    if (FAILED(readbackSurface->LockRect(&locked, NULL, D3DLOCK_READONLY))) return NULL;
+    keptPicture.resize((size_t)display.glideWidth * display.glideHeight * 2);
+    LfbRegion screen = readbackRegion(0, 0, display.glideWidth, display.glideHeight);
+    lfbCopyRegionOut((const FxU8 *)locked.pBits, locked.Pitch, screen, keptPicture.data(), display.glideWidth * 2);
+    readbackSurface->UnlockRect();
+    readbackKept = true;
+    return keptPicture.data();
 }

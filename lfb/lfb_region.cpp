@@ -16,10 +16,9 @@ extern "C" FxBool FX_CALL grLfbReadRegion(GrBuffer_t srcBuffer, FxU32 srcX, FxU3
     LfbRegion region = readbackRegion(srcX, srcY, srcWidth, srcHeight);
     if (region.width == 0 || region.height == 0) return FXTRUE;
     if (!reduceRenderTarget(index, NULL, NULL)) return FXFALSE;
-    D3DLOCKED_RECT locked;
-    if (FAILED(readbackSurface->LockRect(&locked, NULL, D3DLOCK_READONLY))) return FXFALSE;
-    lfbCopyRegionOut((const FxU8 *)locked.pBits, locked.Pitch, region, (FxU8 *)dstData, dstStride);
-    readbackSurface->UnlockRect();
+    const FxU8 *picture = keptReduction();
+    if (!picture) return FXFALSE;
+    lfbCopyRegionOut(picture, (int64_t)display.glideWidth * 2, region, (FxU8 *)dstData, dstStride);
     return FXTRUE;
 }
 
@@ -35,7 +34,7 @@ extern "C" FxBool FX_CALL grLfbWriteRegion(GrBuffer_t dstBuffer, FxU32 dstX, FxU
     bool ok = true;
     if (rows.first < rows.end) {
         D3DLOCKED_RECT locked;
-        HRESULT hr = lockStagingRows(rows, &locked);
+        HRESULT hr = lockStagingRows(rows, true, &locked);
         if (hr == D3DERR_INVALIDCALL) showLfbMessage("lfbwriteregion lockbuf INVALIDCALL");
         if (FAILED(hr)) {
             ok = false;

@@ -16,8 +16,10 @@ GrColorFormat_t lfbWriteColorFormat;
 
 // The render-target index whose reduction readbackSurface holds, -1 for none.
 FxI32 readbackIndex = -1;
+bool readbackKept;
 
 void invalidateReadback()
 {
     readbackIndex = -1;
+    readbackKept = false;
 }

@@ -33,15 +33,15 @@ static bool mergeWrittenPixels(FxI32 index)
     bool ok = true;
     if (rows.first < rows.end) {
         D3DLOCKED_RECT locked;
-        HRESULT hr = lockStagingRows(rows, &locked);
+        HRESULT hr = lockStagingRows(rows, false, &locked);
         if (hr == D3DERR_INVALIDCALL) showLfbMessage("lfbunlock lockbuf INVALIDCALL");
         if (FAILED(hr)) {
             ok = false;
             rows = LfbRows{0, 0};
         } else {
             LfbTexels out = {(FxU8 *)locked.pBits, locked.Pitch, rows};
-            LfbConversion found = lfbConvertWrittenPages(rules, lfbBuffers[index], pages.offsets, pages.count,
-                                                         pages.pageSize, w, h, glideState.lfbOrigin, out);
+            LfbConversion found = lfbConvertWrittenRows(rules, lfbBuffers[index], pages.offsets, pages.count,
+                                                        pages.pageSize, w, h, glideState.lfbOrigin, out);
             overlayStagingTexture->UnlockRect(0);
             lfbWatchUnreset[index] = !lfbWatchPays(found.touchedPages, pages.pageSize, w, h, b);
             // Nothing to show: no upload and no draw.

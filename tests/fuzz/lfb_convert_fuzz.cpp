@@ -58,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (inside && texels[i] != guard) changed++;
     }
     if (changed > written) __builtin_trap();
+    // Written whole, the rows are what clearing them and converting gives.
+    std::vector<FxU32> cleared(texels.size(), guard), whole(texels.size(), guard);
+    memset(&cleared[w], 0, (size_t)lockedRows * w * 4);
+    LfbTexels clearedOut = {(FxU8 *)&cleared[w], (int64_t)w * 4, rows};
+    LfbTexels wholeOut = {(FxU8 *)&whole[w], (int64_t)w * 4, rows};
+    LfbConversion want =
+        lfbConvertWrittenPages(rules, buffer.data(), pages.data(), pages.size(), pageSize, w, ht, origin, clearedOut);
+    LfbConversion got =
+        lfbConvertWrittenRows(rules, buffer.data(), pages.data(), pages.size(), pageSize, w, ht, origin, wholeOut);
+    if (got.texels != want.texels || got.touchedPages != want.touchedPages || whole != cleared) __builtin_trap();
 
     // A region write from rows of exactly the region's bytes.
     LfbRegion region = lfbClipRegion(h.regionX, h.regionY, h.regionWidth, h.regionHeight, w, ht);

@@ -140,6 +140,57 @@ TEST(LfbConvert, WrittenPagesStayInsideScreenAndRows)
     EXPECT_EQ(top[2 * w], 0xA5A5A5A5u);
 }
 
+// The conversion that writes whole rows gives what clearing the rows and
+// converting the pages gives, over runs long and short enough for both the
+// eight-pixel loop and the plain one, with gaps between pages.
+TEST(LfbConvert, WrittenRowsEqualClearedRowsThenPages)
+{
+    static const struct {
+        const char *name;
+        FxI32 mode;
+        FxU8 pipeline;
+        FxI32 keyMode;
+        FxI32 origin;
+        FxU32 width;
+    } cases[] = {
+        {"565", 0, 0, 0, 0, 37},
+        {"565 lower left", 0, 0, 0, 1, 37},
+        {"565 keyed", 0, 1, 1, 0, 37},
+        {"565 pipeline, key off", 0, 1, 0, 0, 64},
+        {"555", 1, 0, 0, 0, 37},
+        {"8888 lower left", 5, 1, 0, 1, 13},
+        {"depth and alpha", 15, 0, 0, 0, 20},
+    };
+    const FxU32 h = 9, page = 64;
+    for (const auto &c : cases) {
+        const FxU32 w = c.width, b = lfbPixelSize(c.mode);
+        std::vector<FxU8> buffer(w * h * 4);
+        // Markers, the key colour and other pixels mixed.
+        for (size_t i = 0; i + 1 < buffer.size(); i += 2) {
+            FxU16 p = i % 14 == 0 ? 0xF800 : i % 6 == 0 ? 0x1002 : (FxU16)(i * 2654435761u >> 7);
+            buffer[i] = (FxU8)p, buffer[i + 1] = (FxU8)(p >> 8);
+        }
+        const uint64_t pages[] = {1 * page, 2 * page, 5 * page, 9 * page};
+        LfbWriteRules rules = {c.mode, c.pipeline, 3, c.keyMode, {0xFF, 0, 0}};
+        LfbRows rows = lfbDirtyRows(pages, 4, page, b, w, h, c.origin);
+        ASSERT_LT(rows.first, rows.end) << c.name;
+        FxU32 lockedRows = rows.end - rows.first;
+        std::vector<FxU32> expected((lockedRows + 2) * w, 0xA5A5A5A5), texels(expected);
+        memset(&expected[w], 0, lockedRows * w * 4);
+        LfbTexels expectedOut = {(FxU8 *)&expected[w], (int64_t)w * 4, rows};
+        LfbTexels out = {(FxU8 *)&texels[w], (int64_t)w * 4, rows};
+        LfbConversion want = lfbConvertWrittenPages(rules, buffer.data(), pages, 4, page, w, h, c.origin, expectedOut);
+        LfbConversion got = lfbConvertWrittenRows(rules, buffer.data(), pages, 4, page, w, h, c.origin, out);
+        EXPECT_EQ(got.texels, want.texels) << c.name;
+        EXPECT_EQ(got.touchedPages, want.touchedPages) << c.name;
+        if (c.mode != GR_LFBWRITEMODE_ZA16) {
+            EXPECT_GT(want.texels, 0u) << c.name;
+        }
+        for (size_t i = 0; i < texels.size(); i++)
+            ASSERT_EQ(texels[i], expected[i]) << c.name << ": texel " << i;
+    }
+}
+
 TEST(LfbConvert, ClipRegion)
 {
     static const struct {

@@ -9,36 +9,9 @@
 // Each cycle costs Wine about half a second: this program has a longer limit.
 #include "device_test.h"
 #include "display.h"
+#include "process_usage.h"
 
 namespace {
-
-struct Usage {
-    unsigned handles, windows;
-    SIZE_T committed;
-};
-
-BOOL CALLBACK countWindow(HWND, LPARAM count)
-{
-    ++*(unsigned *)count;
-    return TRUE;
-}
-
-Usage processUsage()
-{
-    Usage u = {};
-    for (uintptr_t value = 4; value < 0x40000; value += 4) {
-        DWORD flags;
-        if (GetHandleInformation((HANDLE)value, &flags)) u.handles++;
-    }
-    EnumThreadWindows(GetCurrentThreadId(), countWindow, (LPARAM)&u.windows);
-    MEMORY_BASIC_INFORMATION info;
-    for (const BYTE *at = NULL; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
-         at = (const BYTE *)info.BaseAddress + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) u.committed += info.RegionSize;
-        if ((uintptr_t)info.BaseAddress + info.RegionSize < (uintptr_t)info.BaseAddress) break;
-    }
-    return u;
-}
 
 // A device made and released without the library, as the open makes it.
 void bareDeviceCycle(HWND window)
@@ -70,12 +43,12 @@ TEST(OpenCloseCycles, HundredCyclesLeaveNoGrowth)
     unsigned bareBefore = processUsage().handles;
     for (int i = 0; i < bareCycles; i++) bareDeviceCycle(display.outputWindow);
     unsigned wineHandlesPerCycle = (processUsage().handles - bareBefore + bareCycles - 1) / bareCycles;
-    Usage before = processUsage();
+    ProcessUsage before = processUsage();
     for (int i = 0; i < 100; i++) {
         cycle();
         if (HasFatalFailure()) return;
     }
-    Usage after = processUsage();
+    ProcessUsage after = processUsage();
     // One cycle's frame buffers alone are 3.6 MB: a leak of any of them shows.
     const SIZE_T memorySlack = 1024 * 1024;
     ASSERT_GT(before.handles, 0u) << "no handle found: the count cannot see a leak";

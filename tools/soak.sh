@@ -5,7 +5,7 @@
 # longer than the test command gives them. Prints the figures at the end; it
 # passes when crashes, hangs, fence faults and leaks are all 0.
 #   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (4), GLIDE_SOAK_CHUNK
-#   (calls per process, 100000), GLIDE_SOAK_CYCLES (1000), GLIDE_SOAK_FRAMES
+#   (calls per process, 25000), GLIDE_SOAK_CYCLES (1000), GLIDE_SOAK_FRAMES
 #   (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per native fuzzer),
 #   GLIDE_SOAK_SEED (first seed, 1000).
 set -uo pipefail
@@ -13,7 +13,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh" >/dev/null || exit 1
 calls=${GLIDE_SOAK_CALLS:-10000000}
 shards=${GLIDE_SOAK_SHARDS:-4}
-chunk=${GLIDE_SOAK_CHUNK:-100000}
+# Mesa's shader compiler keeps the code it made for every state combination
+# of every device a process has had: with textured and frame-buffer calls in
+# the mix, processes of 100,000 random calls (some 60 devices) run the 32-bit
+# address space out and abort inside Mesa. 25,000 calls stay well clear.
+chunk=${GLIDE_SOAK_CHUNK:-25000}
 first=${GLIDE_SOAK_SEED:-1000}
 logs=$(mktemp -d /tmp/glide2x-soak.XXXXXX)
 echo "soak: logs in $logs"

@@ -13,10 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh" >/dev/null || exit 1
 calls=${GLIDE_SOAK_CALLS:-10000000}
 shards=${GLIDE_SOAK_SHARDS:-4}
-# Mesa's shader compiler keeps the code it made for every state combination
-# of every device a process has had: with textured and frame-buffer calls in
-# the mix, processes of 100,000 random calls (some 60 devices) run the 32-bit
-# address space out and abort inside Mesa. 25,000 calls stay well clear.
+# Processes of 100,000 random calls (some 60 devices each) die now and then
+# outside the library, in Mesa, at the first draw of a new device: its
+# compiled code seems to grow with every state combination of every device
+# the process has had. Shorter processes make that rarer; it is not gone.
 chunk=${GLIDE_SOAK_CHUNK:-25000}
 first=${GLIDE_SOAK_SEED:-1000}
 logs=$(mktemp -d /tmp/glide2x-soak.XXXXXX)

@@ -440,6 +440,25 @@ FxU32 convertTexels(const TexelConversion &c)
     const ColumnConverter convert = bytes == 2 ? (keying ? convertColumns<true, true> : convertColumns<true, false>)
                                                : (keying ? convertColumns<false, true> : convertColumns<false, false>);
 
+    // Rows that follow one another in the source and in the destination are
+    // one run of texels: the wide converters then pay their set-up and tail
+    // once a level instead of once a row. Without keying no texel is counted.
+    const long long width = c.levelWidth;
+    const long long runStart = c.spanStart + (first - c.firstRow) * width * bytes;
+    const long long runBytes = (last - first + 1) * width * bytes;
+    if (row.wide && !keying && (long long)c.pitch == width * 4 && last > first && runStart >= 0 &&
+        runStart + runBytes <= size) {
+        const FxU32 texels = (FxU32)(runBytes / bytes);
+        const FxU8 *p = c.source + runStart;
+        FxU8 *out = c.destination + (ptrdiff_t)first * c.pitch;
+        const FxU32 wideEnd = row.wide(p, out, 0, texels);
+        if (wideEnd < texels) {
+            buildTables(row, c, &tables);
+            convert(p + (size_t)wideEnd * 2, out, wideEnd, texels, tables, key);
+        }
+        return 0;
+    }
+
     FxU32 transparent = 0;
     for (long long r = first; r <= last; r++) {
         FxU8 *out = c.destination + (ptrdiff_t)r * c.pitch;

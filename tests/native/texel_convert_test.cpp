@@ -373,31 +373,41 @@ TEST(TexelConvert, EverySixteenBitValueOfTheFixedFormats)
         source[2 * v] = (FxU8)v;
         source[2 * v + 1] = (FxU8)(v >> 8);
     }
-    std::vector<FxU8> out(4 * 65536);
     // Rows of 256, 16 and 8 texels: the widest path the processor has, and
-    // the narrower ones that finish a row.
-    static const FxU32 widths[] = {256, 16, 8};
+    // the narrower ones that finish a row; 9 leaves a tail to the tables.
+    // Rows packed one after another convert as one run, padded rows row by
+    // row.
+    static const FxU32 widths[] = {256, 16, 9, 8};
+    static const FxU32 paddings[] = {0, 12};
     for (FxU32 width : widths) {
-        for (const auto &c : cases) {
-            std::fill(out.begin(), out.end(), 0xCD);
-            TexelConversion conv =
-                conversion(c.format, source.data(), source.size(), width, 65536 / width, out.data(), width * 4);
-            convertTexels(conv);
-            for (FxU32 v = 0; v < 65536; v++) {
-                FxU32 h = v >> 8, l = v & 0xFF, expected = 0;
-                switch (c.format) {
-                case GR_TEXFMT_RGB_565: expected = argb(255, e5(v >> 11), e6((v >> 5) & 63), e5(v & 31)); break;
-                case GR_TEXFMT_ARGB_1555:
-                    expected = argb(v & 0x8000 ? 255 : 0, e5((v >> 10) & 31), e5((v >> 5) & 31), e5(v & 31));
-                    break;
-                case GR_TEXFMT_ARGB_4444:
-                    expected = argb((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
-                    break;
-                case GR_TEXFMT_ARGB_8332: expected = argb(h, e3(l >> 5), e3((l >> 2) & 7), (l & 3) * 85); break;
-                default: expected = argb(h, l, l, l); break;
+        for (FxU32 padding : paddings) {
+            const FxU32 height = 65536 / width, pitch = width * 4 + padding;
+            std::vector<FxU8> out((size_t)pitch * height);
+            for (const auto &c : cases) {
+                std::fill(out.begin(), out.end(), 0xCD);
+                TexelConversion conv =
+                    conversion(c.format, source.data(), source.size(), width, height, out.data(), (FxI32)pitch);
+                convertTexels(conv);
+                for (FxU32 v = 0; v < width * height; v++) {
+                    FxU32 h = v >> 8, l = v & 0xFF, expected = 0;
+                    switch (c.format) {
+                    case GR_TEXFMT_RGB_565: expected = argb(255, e5(v >> 11), e6((v >> 5) & 63), e5(v & 31)); break;
+                    case GR_TEXFMT_ARGB_1555:
+                        expected = argb(v & 0x8000 ? 255 : 0, e5((v >> 10) & 31), e5((v >> 5) & 31), e5(v & 31));
+                        break;
+                    case GR_TEXFMT_ARGB_4444:
+                        expected = argb((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
+                        break;
+                    case GR_TEXFMT_ARGB_8332: expected = argb(h, e3(l >> 5), e3((l >> 2) & 7), (l & 3) * 85); break;
+                    default: expected = argb(h, l, l, l); break;
+                    }
+                    const FxU8 *texel = &out[(size_t)(v / width) * pitch + 4 * (v % width)];
+                    ASSERT_EQ(wordAt(texel), expected) << c.name << " rows of " << width << " pitch " << pitch
+                                                       << ", value 0x" << std::hex << v;
                 }
-                ASSERT_EQ(wordAt(&out[4 * v]), expected)
-                    << c.name << " rows of " << width << ", value 0x" << std::hex << v;
+                if (padding) {
+                    ASSERT_EQ(out[width * 4], 0xCD) << c.name << ": the padding after row 0 was written";
+                }
             }
         }
     }

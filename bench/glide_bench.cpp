@@ -3,8 +3,10 @@
 // this program's own, in one process and at one size (640x480).
 //
 // The machine is shared and noisy, so the two sides alternate: every round
-// makes a raw device, runs one batch and releases it, then opens the
-// library, runs the same batch and closes it. Each opened side runs its batch
+// makes a raw device, runs one batch and releases it, and opens the library,
+// runs the same batch and closes it, the raw side first in even rounds and
+// the library first in odd ones (whichever follows a released device pays for
+// what Wine and Mesa tidy up after it). Each opened side runs its batch
 // once untimed (a new device compiles its shaders at its first draws) and
 // then once timed. Each side's figure is its fastest round. Draw batches end
 // with a read of the picture on both sides, or swaps until Wine's queue has
@@ -437,7 +439,16 @@ void compare(const char *name, double target, const RawBatch &raw, const GlideBa
     runGlide(glide);
     Figures f;
     for (int n = 0; n < rounds; n++) {
-        double r = runRaw(raw), w = runGlide(glide);
+        // Which side goes first changes every round: the side that follows
+        // a released device pays for what Wine and Mesa tidy up after it.
+        double r, w;
+        if (n % 2 == 0) {
+            r = runRaw(raw);
+            w = runGlide(glide);
+        } else {
+            w = runGlide(glide);
+            r = runRaw(raw);
+        }
         if (r < 0 || w < 0) {
             printf("bench %s failed: could not open the %s device\n", name, r < 0 ? "raw" : "library's");
             fflush(stdout);

@@ -4,20 +4,26 @@
 # cycles and 100,000 frames on Wine's real device, and the native fuzzers for
 # longer than the test command gives them. Prints the figures at the end; it
 # passes when crashes, hangs, fence faults and leaks are all 0.
-#   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (4), GLIDE_SOAK_CHUNK
-#   (calls per process, 25000), GLIDE_SOAK_CYCLES (1000), GLIDE_SOAK_FRAMES
-#   (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per native fuzzer),
-#   GLIDE_SOAK_SEED (first seed, 1000).
+#   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (half the cores, 2 to
+#   10), GLIDE_SOAK_CHUNK (calls per process, 10000), GLIDE_SOAK_CYCLES
+#   (1000), GLIDE_SOAK_FRAMES (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per
+#   native fuzzer), GLIDE_SOAK_SEED (first seed, 1000).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh" >/dev/null || exit 1
 calls=${GLIDE_SOAK_CALLS:-10000000}
-shards=${GLIDE_SOAK_SHARDS:-4}
-# Processes of 100,000 random calls (some 60 devices each) die now and then
-# outside the library, in Mesa, at the first draw of a new device: its
-# compiled code seems to grow with every state combination of every device
-# the process has had. Shorter processes make that rarer; it is not gone.
-chunk=${GLIDE_SOAK_CHUNK:-25000}
+# One shard for every two cores, from 2 to 10: each runs Wine, its worker
+# thread and Mesa's.
+cores=$(nproc); auto=$((cores / 2)); [ "$auto" -lt 2 ] && auto=2; [ "$auto" -gt 10 ] && auto=10
+shards=${GLIDE_SOAK_SHARDS:-$auto}
+# Long processes of random calls die now and then outside the library, at
+# the first draws of a new device: Mesa's "Unable to allocate section
+# memory", or a write to address 0 in ucrtbase.dll under wined3d's
+# DrawPrimitiveUP. Both came only after 20,000 calls or more and a dozen
+# devices in one process, and the same seeds replayed in a fresh process run
+# clean: the fault lies in what the process has gathered, not in the calls.
+# Processes of 10,000 calls stay clear of it.
+chunk=${GLIDE_SOAK_CHUNK:-10000}
 first=${GLIDE_SOAK_SEED:-1000}
 logs=$(mktemp -d /tmp/glide2x-soak.XXXXXX)
 echo "soak: logs in $logs"

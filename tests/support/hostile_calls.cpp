@@ -434,6 +434,20 @@ void reportAndEnd(const char *what, const char *detail)
     TerminateProcess(GetCurrentProcess(), 3);
 }
 
+// The module whose code faulted, so that a report tells the library's own
+// faults from those inside Wine's or the system's libraries.
+const char *moduleOf(const void *code)
+{
+    static char name[MAX_PATH];
+    HMODULE module = NULL;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            (LPCSTR)code, &module) ||
+        !GetModuleFileNameA(module, name, sizeof(name)))
+        return "no Windows module";
+    const char *base = strrchr(name, '\\');
+    return base ? base + 1 : name;
+}
+
 LONG WINAPI unhandledFault(EXCEPTION_POINTERS *info)
 {
     const EXCEPTION_RECORD *e = info->ExceptionRecord;
@@ -442,8 +456,9 @@ LONG WINAPI unhandledFault(EXCEPTION_POINTERS *info)
         uintptr_t address = e->ExceptionInformation[1];
         int arena = -1;
         const char *where = fenceOf(address, &arena);
-        snprintf(detail, sizeof(detail), "%s of 0x%08X at code 0x%08X%s%s", e->ExceptionInformation[0] ? "write" : "read",
-                 (unsigned)address, (unsigned)(uintptr_t)e->ExceptionAddress, where ? ", " : "",
+        snprintf(detail, sizeof(detail), "%s of 0x%08X at code 0x%08X (%s)%s%s",
+                 e->ExceptionInformation[0] ? "write" : "read", (unsigned)address,
+                 (unsigned)(uintptr_t)e->ExceptionAddress, moduleOf(e->ExceptionAddress), where ? ", " : "",
                  where ? where : "");
         if (where) {
             char full[260];
@@ -452,8 +467,8 @@ LONG WINAPI unhandledFault(EXCEPTION_POINTERS *info)
         }
         reportAndEnd("CRASH", detail);
     }
-    snprintf(detail, sizeof(detail), "exception 0x%08X at 0x%08X", (unsigned)e->ExceptionCode,
-             (unsigned)(uintptr_t)e->ExceptionAddress);
+    snprintf(detail, sizeof(detail), "exception 0x%08X at 0x%08X (%s)", (unsigned)e->ExceptionCode,
+             (unsigned)(uintptr_t)e->ExceptionAddress, moduleOf(e->ExceptionAddress));
     reportAndEnd("CRASH", detail);
     return EXCEPTION_EXECUTE_HANDLER;
 }

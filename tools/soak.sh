@@ -16,6 +16,11 @@ calls=${GLIDE_SOAK_CALLS:-10000000}
 # thread and Mesa's.
 cores=$(nproc); auto=$((cores / 2)); [ "$auto" -lt 2 ] && auto=2; [ "$auto" -gt 10 ] && auto=10
 shards=${GLIDE_SOAK_SHARDS:-$auto}
+# Mesa's rasterizer otherwise starts a thread for every core in every
+# process, 150 of them with ten shards on fifteen cores; so loaded, two
+# read-backs (GetRenderTargetData) of 880 processes did not return within
+# the 20 s hang watchdog, where the same seeds replay in a second.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 # Long processes of random calls die now and then outside the library, at
 # the first draws of a new device: Mesa's "Unable to allocate section
 # memory", or a write to address 0 in ucrtbase.dll under wined3d's

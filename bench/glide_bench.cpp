@@ -13,6 +13,7 @@
 // drained, so the work that Wine queues for its worker thread is counted.
 //
 // Usage: glide_bench [results.json]. Environment: BENCH_ROUNDS (default 7),
+// BENCH_DRAW_ROUNDS (the drawing cases, default 21 or BENCH_ROUNDS if more),
 // BENCH_SERIES_ROUNDS (default 5), BENCH_ONLY (comma-separated case and
 // series names; all when unset).
 #include <windows.h>
@@ -73,6 +74,10 @@ struct RawVertex {
 
 HWND window;
 int rounds = 7, seriesRounds = 5;
+// A drawing round costs under a second, and one round in ten or so of
+// either side runs in a fast mode of Wine's worker thread that decides the
+// fastest figure: more rounds let both sides reach it.
+int drawRounds = 21;
 
 bool wanted(const char *name)
 {
@@ -433,12 +438,12 @@ void skip(const char *name, const char *missing)
 }
 
 // A warm-up of each side, then the alternating rounds.
-void compare(const char *name, double target, const RawBatch &raw, const GlideBatch &glide)
+void compare(const char *name, double target, const RawBatch &raw, const GlideBatch &glide, int roundCount)
 {
     runRaw(raw);
     runGlide(glide);
     Figures f;
-    for (int n = 0; n < rounds; n++) {
+    for (int n = 0; n < roundCount; n++) {
         // Which side goes first changes every round: the side that follows
         // a released device pays for what Wine and Mesa tidy up after it.
         double r, w;
@@ -488,7 +493,7 @@ void drawTriangleCase()
             }
             flushGlide();
             return nowMs() - start;
-        });
+        }, drawRounds);
 }
 
 void selectGlideTexture(GrTextureFormat_t format, const void *data)
@@ -531,7 +536,7 @@ void drawTexturedCase()
             }
             flushGlide();
             return nowMs() - start;
-        });
+        }, drawRounds);
 }
 
 void drawPolygonCase()
@@ -552,7 +557,7 @@ void drawPolygonCase()
                 p_grDrawPolygonVertexList(POLYGON_VERTICES, &glidePolygons[POLYGON_VERTICES * (n % DISTINCT_TRIANGLES)]);
             flushGlide();
             return nowMs() - start;
-        });
+        }, drawRounds);
 }
 
 void texDownloadCase()
@@ -573,7 +578,7 @@ void texDownloadCase()
             double start = nowMs();
             for (int n = 0; n < DOWNLOADS; n++) p_grTexDownloadMipMap(GR_TMU0, address, GR_MIPMAPLEVELMASK_BOTH, &info);
             return nowMs() - start;
-        });
+        }, rounds);
 }
 
 void texPaletteCase()
@@ -609,7 +614,7 @@ void texPaletteCase()
             }
             flushGlide();
             return nowMs() - start;
-        });
+        }, rounds);
 }
 
 // Every pixel of a write lock written; the values change from lock to lock.
@@ -677,7 +682,7 @@ void lfbWriteCase()
             }
             flushGlide();
             return nowMs() - start;
-        });
+        }, rounds);
 }
 
 FxU16 to565(DWORD p) { return (FxU16)(((p >> 8) & 0xF800u) | ((p >> 5) & 0x07E0u) | ((p >> 3) & 0x1Fu)); }
@@ -712,7 +717,7 @@ void lfbReadRowsCase()
                 for (int y = 0; y < HEIGHT; y++)
                     p_grLfbReadRegion(GR_BUFFER_BACKBUFFER, 0, y, WIDTH, 1, WIDTH * 2, &picture[y * WIDTH]);
             return nowMs() - start;
-        });
+        }, rounds);
 }
 
 // ---------------------------------------------------------------- series
@@ -904,7 +909,8 @@ void writeJson(const char *path)
         printf("bench: cannot write %s\n", path);
         return;
     }
-    fprintf(file, "{\"rounds\": %d, \"series_rounds\": %d, \"flush\": \"%s\",\n \"cases\": [\n", rounds, seriesRounds,
+    fprintf(file, "{\"rounds\": %d, \"draw_rounds\": %d, \"series_rounds\": %d, \"flush\": \"%s\",\n \"cases\": [\n",
+            rounds, drawRounds, seriesRounds,
             glideReadsPixels() ? "pixel read" : "four swaps");
     for (size_t i = 0; i < jsonCases.size(); i++) fprintf(file, "  %s%s\n", jsonCases[i].c_str(), i + 1 < jsonCases.size() ? "," : "");
     fprintf(file, " ],\n \"series\": [\n");
@@ -919,6 +925,7 @@ void writeJson(const char *path)
 int main(int argc, char **argv)
 {
     rounds = envInt("BENCH_ROUNDS", 7);
+    drawRounds = envInt("BENCH_DRAW_ROUNDS", rounds > drawRounds ? rounds : drawRounds);
     seriesRounds = envInt("BENCH_SERIES_ROUNDS", 5);
     if (!loadGlide()) {
         printf("bench: glide2x.dll is missing or lacks its drawing entry points\n");
@@ -926,8 +933,8 @@ int main(int argc, char **argv)
     }
     window = makeWindow();
     makeWorkloads();
-    printf("bench: %d rounds, draw batches end with %s on both sides\n", rounds,
-           glideReadsPixels() ? "a read of one pixel" : "four swaps");
+    printf("bench: %d rounds (%d for the drawing cases), draw batches end with %s on both sides\n", rounds,
+           drawRounds, glideReadsPixels() ? "a read of one pixel" : "four swaps");
     fflush(stdout);
 
     static const struct { const char *name; void (*run)(); } parts[] = {

@@ -7,7 +7,8 @@
 #   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (half the cores, 2 to
 #   10), GLIDE_SOAK_CHUNK (calls per process, 10000), GLIDE_SOAK_CYCLES
 #   (1000), GLIDE_SOAK_FRAMES (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per
-#   native fuzzer), GLIDE_SOAK_SEED (first seed, 1000).
+#   native fuzzer), GLIDE_SOAK_SEED (first seed, 1000), GLIDE_SOAK_HANG_MS
+#   (120000).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh" >/dev/null || exit 1
@@ -29,6 +30,12 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 # clean: the fault lies in what the process has gathered, not in the calls.
 # Processes of 10,000 calls stay clear of it.
 chunk=${GLIDE_SOAK_CHUNK:-10000}
+# A call is slow after 20 s and hung after this. Under a loaded soak a
+# frame-buffer read lock now and then waited more than 20 s in
+# GetRenderTargetData for Wine's worker thread, where the same seed replays
+# in a few seconds: such calls are counted as slow, and only one that never
+# returns within the limit is a hang.
+hang_ms=${GLIDE_SOAK_HANG_MS:-120000}
 first=${GLIDE_SOAK_SEED:-1000}
 logs=$(mktemp -d /tmp/glide2x-soak.XXXXXX)
 echo "soak: logs in $logs"
@@ -57,7 +64,7 @@ fuzz_shard() {
         seed=$((first + n * shards + shard))
         inject=0; [ $((seed % 2)) -eq 1 ] && inject=300
         local this=$chunk; [ $((share - done)) -lt "$this" ] && this=$((share - done))
-        GLIDE_HOSTILE_SEED=$seed GLIDE_HOSTILE_CALLS=$this GLIDE_HOSTILE_INJECT=$inject \
+        GLIDE_HOSTILE_SEED=$seed GLIDE_HOSTILE_CALLS=$this GLIDE_HOSTILE_INJECT=$inject GLIDE_HOSTILE_HANG_MS=$hang_ms \
             run_windows "$logs/fuzz-$seed.log" 3000 ./call_fuzz_test.exe --gtest_filter=HostileCalls.Replay
         echo "exit $?" >>"$logs/fuzz-$seed.log"
         done=$((done + this)); n=$((n + 1))
@@ -100,6 +107,7 @@ echo "  cycles            $(grep -Eo '^cycles [0-9]+' "$logs/long.log" | awk '{p
 echo "  frames            $(( $(sum 'frames') + $(grep -Eo '^frames [0-9]+' "$logs/long.log" | awk '{s += $2} END {print s + 0}') ))"
 echo "  downloads         $(sum 'downloads')"
 echo "  message boxes     $(sum 'message boxes')"
+echo "  slow calls        $(sum 'slow calls')"
 echo "  crashes           $crashes"
 echo "  hangs             $((hangs + timeouts))"
 echo "  fence faults      $fences"

@@ -21,9 +21,9 @@ void expectSurvived(const HostileFigures &f, long calls)
     EXPECT_GT(f.frames, 0);
     EXPECT_GT(f.downloads, 0);
     printf("calls %ld (skipped exports %ld), opens %ld (failed %ld), frames %ld, downloads %ld, locks %ld, "
-           "faults injected %ld, message boxes %ld, leaks %ld\n",
+           "faults injected %ld, message boxes %ld, slow calls %ld, leaks %ld\n",
            f.calls, f.skippedCalls, f.opens, f.failedOpens, f.frames, f.downloads, f.locks, f.faultsInjected,
-           f.messageBoxes, f.leaks);
+           f.messageBoxes, f.slowCalls, f.leaks);
 }
 
 struct HostileCalls : DeviceTest {};

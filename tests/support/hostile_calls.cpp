@@ -384,7 +384,12 @@ unsigned runInjection;
 
 volatile LONG inCall;
 volatile DWORD callStartTick;
+// A call still running after the first limit is reported once as slow; one
+// still running after the second (GLIDE_HOSTILE_HANG_MS, also 20 s unless a
+// loaded soak asks for longer) is a hang.
+const DWORD SLOW_LIMIT_MS = 20000;
 DWORD hangLimitMs = 20000;
+volatile LONG slowCallSeen;
 
 std::string describeArgument(const CallRecord &r, int i)
 {
@@ -477,7 +482,18 @@ DWORD WINAPI watchdog(LPVOID)
 {
     for (;;) {
         Sleep(250);
-        if (inCall && GetTickCount() - callStartTick > hangLimitMs) {
+        if (!inCall) continue;
+        // The start is stored before inCall is set, so it is this call's.
+        const DWORD running = GetTickCount() - callStartTick;
+        if (running > SLOW_LIMIT_MS && running <= hangLimitMs && !slowCallSeen) {
+            slowCallSeen = 1;
+            fprintf(stderr, "hostile calls: slow call #%ld of seed %llu, still running after %lu ms; last platform "
+                            "call: %s\n",
+                    callNumber, (unsigned long long)runSeed, (unsigned long)SLOW_LIMIT_MS,
+                    injection.lastName ? injection.lastName : "");
+            fflush(stderr);
+        }
+        if (running > hangLimitMs) {
             char detail[64];
             snprintf(detail, sizeof(detail), "no return after %lu ms", (unsigned long)hangLimitMs);
             reportAndEnd("HANG", detail);
@@ -1072,9 +1088,11 @@ void oneCall()
     LARGE_INTEGER t0;
     if (profile) QueryPerformanceCounter(&t0);
     callStartTick = GetTickCount();
+    slowCallSeen = 0;
     inCall = 1;
     uint32_t result = callStdcallRaw(c.address, r.args, r.count, &imbalance, s.result == RETURNS_FLOAT);
     inCall = 0;
+    if (slowCallSeen) figures.slowCalls++;
     if (profile) {
         LARGE_INTEGER t1;
         QueryPerformanceCounter(&t1);
@@ -1147,6 +1165,8 @@ HostileFigures runHostileCalls(const HostileOptions &options)
     resetInjection(options.injectOneIn ? INJECT_RANDOM : INJECT_OFF, 0, options.injectOneIn,
                    (unsigned)(options.seed * 2654435761u + 1));
     long injectedBefore = injection.injected, boxesBefore = injection.messageBoxes;
+    hangLimitMs = (DWORD)environmentNumber("GLIDE_HOSTILE_HANG_MS", SLOW_LIMIT_MS);
+    if (hangLimitMs < SLOW_LIMIT_MS) hangLimitMs = SLOW_LIMIT_MS;
     if (environmentNumber("GLIDE_HOSTILE_PROFILE", 0)) profile = new long long[SIGNATURE_COUNT]();
     const long usageEvery = (long)environmentNumber("GLIDE_HOSTILE_USAGE", 0);
     for (long i = 0; i < options.calls; i++) {

@@ -19,6 +19,9 @@ struct HostileOptions {
 struct HostileFigures {
     long calls, skippedCalls, opens, failedOpens, frames, downloads, locks, faultsInjected, messageBoxes;
     long leaks; // device objects or frame buffers still alive after the final close
+    // Calls that took longer than 20 s and then returned: Wine's worker
+    // thread behind a loaded machine, not a hang.
+    long slowCalls;
 };
 
 // Runs the calls and closes the device at the end. Faults end the process.

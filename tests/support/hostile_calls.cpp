@@ -482,9 +482,13 @@ DWORD WINAPI watchdog(LPVOID)
 {
     for (;;) {
         Sleep(250);
-        if (!inCall) continue;
-        // The start is stored before inCall is set, so it is this call's.
-        const DWORD running = GetTickCount() - callStartTick;
+        // The start is read before the clock, so the clock is never behind
+        // it; were it read after, a call starting in between would make the
+        // difference wrap to some 49 days and report a hang that never was.
+        const DWORD start = callStartTick;
+        const DWORD now = GetTickCount();
+        if (!inCall || start != callStartTick) continue;
+        const DWORD running = now - start;
         if (running > SLOW_LIMIT_MS && running <= hangLimitMs && !slowCallSeen) {
             slowCallSeen = 1;
             fprintf(stderr, "hostile calls: slow call #%ld of seed %llu, still running after %lu ms; last platform "

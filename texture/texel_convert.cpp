@@ -443,11 +443,14 @@ FxU32 convertTexels(const TexelConversion &c)
     // Rows that follow one another in the source and in the destination are
     // one run of texels: the wide converters then pay their set-up and tail
     // once a level instead of once a row. Without keying no texel is counted.
-    const long long width = c.levelWidth;
-    const long long runStart = c.spanStart + (first - c.firstRow) * width * bytes;
-    const long long runBytes = (last - first + 1) * width * bytes;
-    if (row.wide && !keying && (long long)c.pitch == width * 4 && last > first && runStart >= 0 &&
-        runStart + runBytes <= size) {
+    // (Levels are at most 256x256: the bounds keep the products far from
+    // overflowing whatever sizes a caller names.)
+    const long long width = c.levelWidth, rows = last - first + 1;
+    const bool packed = row.wide && !keying && rows > 1 && rows <= 65536 && width <= 65536 &&
+                        (long long)c.pitch == width * 4;
+    const long long runStart = packed ? c.spanStart + (first - c.firstRow) * width * bytes : -1;
+    const long long runBytes = packed ? rows * width * bytes : 0;
+    if (packed && runStart >= 0 && runStart + runBytes <= size) {
         const FxU32 texels = (FxU32)(runBytes / bytes);
         const FxU8 *p = c.source + runStart;
         FxU8 *out = c.destination + (ptrdiff_t)first * c.pitch;

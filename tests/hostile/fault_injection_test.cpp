@@ -34,27 +34,11 @@ bool nothingLeft()
            !overlaySprite && !overlayStagingTexture && !overlayTexture;
 }
 
-// The device textures and surfaces the library holds by its own records.
-long texturesHeld()
-{
-    long n = (overlayStagingTexture != NULL) + (overlayTexture != NULL);
-    for (FxU32 a = 0; a < TEXTURE_MEMORY_SIZE; a++)
-        if (textureRecordTable[a] && textureRecordTable[a]->convertedTexture) n++;
-    return n;
-}
-
+// The surfaces the library holds by its own records.
 long surfacesHeld()
 {
     return (display.renderTargets[0] != NULL) + (display.renderTargets[1] != NULL) + (readbackSurface != NULL) +
            (readbackTarget != NULL);
-}
-
-uint32_t callIfExported(const char *name, const std::vector<uint32_t> &args)
-{
-    void *entry = exportedEntry(name);
-    if (!entry) return 0;
-    int imbalance = 0;
-    return callStdcall(entry, args, &imbalance);
 }
 
 std::vector<FxU16> texels(size_t n)

@@ -20,14 +20,6 @@ namespace {
 
 const SIZE_T MEMORY_SLACK = 1024 * 1024; // below one set of frame buffers (3.6 MB at 640x480)
 
-uint32_t callIfExported(const char *name, const std::vector<uint32_t> &args)
-{
-    void *entry = exportedEntry(name);
-    if (!entry) return 0;
-    int imbalance = 0;
-    return callStdcall(entry, args, &imbalance);
-}
-
 std::vector<FxU16> texels = [] {
     std::vector<FxU16> t(256 * 256);
     for (size_t i = 0; i < t.size(); i++) t[i] = (FxU16)(i * 2654435761u >> 13);
@@ -84,14 +76,6 @@ void frameBufferTraffic(int i)
     callIfExported("grLfbReadRegion", {GR_BUFFER_BACKBUFFER, 0, 0, 32, 32, 64, (uint32_t)(uintptr_t)region.data()});
     callIfExported("grLfbWriteRegion", {GR_BUFFER_BACKBUFFER, 40, 40, GR_LFB_SRC_FMT_565, 32, 32, 64,
                                         (uint32_t)(uintptr_t)region.data()});
-}
-
-long texturesHeld()
-{
-    long n = (overlayStagingTexture != NULL) + (overlayTexture != NULL);
-    for (FxU32 a = 0; a < TEXTURE_MEMORY_SIZE; a++)
-        if (textureRecordTable[a] && textureRecordTable[a]->convertedTexture) n++;
-    return n;
 }
 
 bool openSmall()

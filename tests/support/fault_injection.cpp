@@ -3,6 +3,8 @@
 #include <set>
 #include "device_hooks.h"
 #include "display_platform.h"
+#include "lfb_state.h"
+#include "texture_state.h"
 
 InjectionState injection;
 
@@ -379,4 +381,12 @@ void resetInjection(InjectionMode mode, long failAt, unsigned oneIn, unsigned se
     injection.oneIn = oneIn;
     injection.random = seed;
     injection.lastName = "";
+}
+
+long texturesHeld()
+{
+    long n = (overlayStagingTexture != NULL) + (overlayTexture != NULL);
+    for (FxU32 a = 0; a < TEXTURE_MEMORY_SIZE; a++)
+        if (textureRecordTable[a] && textureRecordTable[a]->convertedTexture) n++;
+    return n;
 }

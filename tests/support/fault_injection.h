@@ -40,4 +40,8 @@ void removeFaultInjection();
 // Starts numbering afresh in the given mode.
 void resetInjection(InjectionMode mode, long failAt = 0, unsigned oneIn = 0, unsigned seed = 1);
 
+// The device textures the library holds by its own records, to compare with
+// injection.liveTextures.
+long texturesHeld();
+
 #endif

@@ -1191,3 +1191,11 @@ HostileFigures runHostileCalls(const HostileOptions &options)
     removeTdfFiles();
     return figures;
 }
+
+uint32_t callIfExported(const char *name, const std::vector<uint32_t> &args)
+{
+    void *entry = exportedEntry(name);
+    if (!entry) return 0;
+    int imbalance = 0;
+    return callStdcall(entry, args, &imbalance);
+}

@@ -31,6 +31,10 @@ HostileFigures runHostileCalls(const HostileOptions &options);
 // DLL does not export it (yet).
 void *exportedEntry(const char *name);
 
+// Calls an export by its plain name with the words given; 0 when the DLL
+// does not export it.
+uint32_t callIfExported(const char *name, const std::vector<uint32_t> &args);
+
 // Exports without a signature in the harness, and harness signatures that are
 // not among the interface's 150 names: both must stay empty.
 std::vector<std::string> exportsWithoutSignature();

@@ -9,8 +9,9 @@
 // what Wine and Mesa tidy up after it). Each opened side runs its batch
 // once untimed (a new device compiles its shaders at its first draws) and
 // then once timed. Each side's figure is its fastest round. Draw batches end
-// with a read of the picture on both sides, or swaps until Wine's queue has
-// drained, so the work that Wine queues for its worker thread is counted.
+// with a read of the picture on both sides (reduced to 16-bit pixels on the
+// device, as the library reads it), or swaps until Wine's queue has drained,
+// so the work that Wine queues for its worker thread is counted.
 //
 // Usage: glide_bench [results.json]. Environment: BENCH_ROUNDS (default 7),
 // BENCH_DRAW_ROUNDS (the drawing cases, default 21 or BENCH_ROUNDS if more),
@@ -187,6 +188,11 @@ struct RawDevice {
     IDirect3DDevice9 *device;
     IDirect3DSurface9 *target;   // drawn into, as the library draws into its own
     IDirect3DSurface9 *readback; // system-memory copy of the target
+    // The target reduced to 16-bit pixels on the device and its system-memory
+    // copy: the library reads its picture this way, so a batch that ends
+    // with a read pays the same for it on both sides.
+    IDirect3DSurface9 *reduced;
+    IDirect3DSurface9 *reducedCopy;
 };
 
 bool openRaw(RawDevice &r)
@@ -216,6 +222,8 @@ bool openRaw(RawDevice &r)
     IDirect3DDevice9 *d = r.device;
     d->CreateRenderTarget(WIDTH, HEIGHT, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &r.target, NULL);
     d->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &r.readback, NULL);
+    d->CreateRenderTarget(WIDTH, HEIGHT, D3DFMT_R5G6B5, D3DMULTISAMPLE_NONE, 0, FALSE, &r.reduced, NULL);
+    d->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &r.reducedCopy, NULL);
     d->SetRenderTarget(0, r.target);
     // The states the library's device holds for a Gouraud, depth-tested
     // program, set once.
@@ -241,6 +249,8 @@ void closeRaw(RawDevice &r)
     if (r.device) {
         r.device->EndScene();
         if (r.readback) r.readback->Release();
+        if (r.reducedCopy) r.reducedCopy->Release();
+        if (r.reduced) r.reduced->Release();
         if (r.target) r.target->Release();
         r.device->Release();
     }
@@ -326,10 +336,21 @@ void flushGlide()
     for (int n = 0; n < PRESENTS_TO_FLUSH; n++) p_grBufferSwap(0);
 }
 
+// What the library's read of one pixel does on its device: the picture
+// reduced to 16-bit pixels, copied to system memory, one pixel read.
+void flushRawReduced(RawDevice &r)
+{
+    r.device->StretchRect(r.target, NULL, r.reduced, NULL, D3DTEXF_NONE);
+    r.device->GetRenderTargetData(r.reduced, r.reducedCopy);
+    D3DLOCKED_RECT locked;
+    RECT one = {0, 0, 1, 1};
+    if (SUCCEEDED(r.reducedCopy->LockRect(&locked, &one, D3DLOCK_READONLY))) r.reducedCopy->UnlockRect();
+}
+
 void flushRawLikeGlide(RawDevice &r)
 {
     if (glideReadsPixels()) {
-        flushRaw(r);
+        flushRawReduced(r);
         return;
     }
     for (int n = 0; n < PRESENTS_TO_FLUSH; n++) {

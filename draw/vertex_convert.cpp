@@ -53,9 +53,13 @@ FxI32 clampInt(FxI32 value, FxI32 low, FxI32 high)
     return value < low ? low : value > high ? high : value;
 }
 
+// The same as clamping the saturated truncation to 0..255, without its
+// branches: NaN and everything up to 0 give 0, 255 and above give 255.
 FxU32 colorByte(float component)
 {
-    return (FxU32)clampInt(truncateSaturated(component), 0, 255);
+    if (!(component > 0.0f)) return 0;
+    if (component >= 255.0f) return 255;
+    return (FxU32)(FxI32)component;
 }
 
 FxU32 fogFactor(const GrVertex &v, const GlideState &state, const FogLookupTables &fog)
@@ -110,7 +114,11 @@ bool rhwUsed(const GlideState &s)
             s.alphaCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION);
 }
 
-float screenDepth(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias)
+namespace {
+
+// Kept in line in the vertex loop: as a call, its float result takes a trip
+// through the x87 stack on this 32-bit target, once for every vertex.
+inline __attribute__((always_inline)) float depthOf(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias)
 {
     float bias = (float)depthBias;
     if (depthBufferMode == GR_DEPTHBUFFER_DISABLE) return 0.0f;
@@ -128,6 +136,13 @@ float screenDepth(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias)
     if (z < 0.0f || !isNumber(z)) z = 0.0f;
     if (!isfinite(oow)) z = 0.0f;
     return z;
+}
+
+} // namespace
+
+float screenDepth(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias)
+{
+    return depthOf(ooz, oow, depthBufferMode, depthBias);
 }
 
 void convertVertexPositions(const GrVertex *const vertices[], int count, const GlideState &state,
@@ -149,7 +164,7 @@ void convertVertexPositions(const GrVertex *const vertices[], int count, const G
         if (state.originLocation == GR_ORIGIN_LOWER_LEFT) y = (float)mapping.glideHeight - y;
         o.x = x * mapping.scaleX - HALF_PIXEL;
         o.y = y * mapping.scaleY - HALF_PIXEL;
-        o.z = screenDepth(v.ooz, v.oow, state.depthBufferMode, state.depthBiasLevel);
+        o.z = depthOf(v.ooz, v.oow, state.depthBufferMode, state.depthBiasLevel);
         o.rhw = 1.0f;
         if (perspective) o.rhw = finiteOr(state.stwHint == 1 ? v.tmuvtx[0].oow : v.oow, 1.0f);
     }

@@ -8,7 +8,9 @@
 // the library first in odd ones (whichever follows a released device pays for
 // what Wine and Mesa tidy up after it). Each opened side runs its batch
 // once untimed (a new device compiles its shaders at its first draws) and
-// then once timed. Each side's figure is its fastest round. Draw batches end
+// then once timed. The three drawing cases take their rounds in turn (one of
+// each, then the next), so that each meets the machine's slow and fast spells
+// alike. Each side's figure is its fastest round. Draw batches end
 // with a read of the picture on both sides (reduced to 16-bit pixels on the
 // device, as the library reads it), or swaps until Wine's queue has drained,
 // so the work that Wine queues for its worker thread is counted.
@@ -458,32 +460,69 @@ void skip(const char *name, const char *missing)
     jsonCases.push_back(std::string("{\"case\": \"") + name + "\", \"skipped\": \"" + missing + "\"}");
 }
 
-// A warm-up of each side, then the alternating rounds.
+struct Comparison {
+    const char *name;
+    double target;
+    RawBatch raw;
+    GlideBatch glide;
+    int rounds;
+    Figures figures;
+    bool failed;
+};
+
+// Set while the drawing cases are gathered, so that their rounds run
+// together.
+std::vector<Comparison> *gathering = nullptr;
+
+// A warm-up of each side of every comparison, then the alternating rounds:
+// one round of each comparison before the next round of any. The machine
+// has slow and fast spells lasting from a fraction of a second to minutes,
+// and comparisons run one after another would each meet only some of them.
+void compareTogether(std::vector<Comparison> &list)
+{
+    int most = 0;
+    for (Comparison &c : list) {
+        runRaw(c.raw);
+        runGlide(c.glide);
+        most = std::max(most, c.rounds);
+    }
+    for (int n = 0; n < most; n++) {
+        for (Comparison &c : list) {
+            if (c.failed || n >= c.rounds) continue;
+            // Which side goes first changes every round: the side that
+            // follows a released device pays for what Wine and Mesa tidy up
+            // after it.
+            double r, w;
+            if (n % 2 == 0) {
+                r = runRaw(c.raw);
+                w = runGlide(c.glide);
+            } else {
+                w = runGlide(c.glide);
+                r = runRaw(c.raw);
+            }
+            if (r < 0 || w < 0) {
+                printf("bench %s failed: could not open the %s device\n", c.name, r < 0 ? "raw" : "library's");
+                fflush(stdout);
+                c.failed = true;
+                continue;
+            }
+            c.figures.raw.push_back(r);
+            c.figures.wrapper.push_back(w);
+        }
+    }
+    for (Comparison &c : list)
+        if (!c.failed) report(c.name, c.target, c.figures);
+}
+
 void compare(const char *name, double target, const RawBatch &raw, const GlideBatch &glide, int roundCount)
 {
-    runRaw(raw);
-    runGlide(glide);
-    Figures f;
-    for (int n = 0; n < roundCount; n++) {
-        // Which side goes first changes every round: the side that follows
-        // a released device pays for what Wine and Mesa tidy up after it.
-        double r, w;
-        if (n % 2 == 0) {
-            r = runRaw(raw);
-            w = runGlide(glide);
-        } else {
-            w = runGlide(glide);
-            r = runRaw(raw);
-        }
-        if (r < 0 || w < 0) {
-            printf("bench %s failed: could not open the %s device\n", name, r < 0 ? "raw" : "library's");
-            fflush(stdout);
-            return;
-        }
-        f.raw.push_back(r);
-        f.wrapper.push_back(w);
+    Comparison c = {name, target, raw, glide, roundCount, Figures(), false};
+    if (gathering) {
+        gathering->push_back(c);
+        return;
     }
-    report(name, target, f);
+    std::vector<Comparison> one(1, c);
+    compareTogether(one);
 }
 
 const char *firstMissing(const std::vector<std::pair<const char *, const void *>> &entries)
@@ -971,8 +1010,16 @@ int main(int argc, char **argv)
         {"close_records", closeRecordsSeries},
         {"tex_mem_reset_records", memResetRecordsSeries},
     };
-    for (const auto &part : parts)
-        if (wanted(part.name)) part.run();
+    // The drawing cases share their rounds; the others run one by one.
+    const size_t DRAWING_PARTS = 3;
+    std::vector<Comparison> drawing;
+    gathering = &drawing;
+    for (size_t n = 0; n < DRAWING_PARTS; n++)
+        if (wanted(parts[n].name)) parts[n].run();
+    gathering = nullptr;
+    compareTogether(drawing);
+    for (size_t n = DRAWING_PARTS; n < sizeof(parts) / sizeof(parts[0]); n++)
+        if (wanted(parts[n].name)) parts[n].run();
 
     writeJson(argc > 1 ? argv[1] : "results.json");
     DestroyWindow(window);

@@ -16,7 +16,7 @@
 // so the work that Wine queues for its worker thread is counted.
 //
 // Usage: glide_bench [results.json]. Environment: BENCH_ROUNDS (default 7),
-// BENCH_DRAW_ROUNDS (the drawing cases, default 21 or BENCH_ROUNDS if more),
+// BENCH_DRAW_ROUNDS (the drawing cases, default 41 or BENCH_ROUNDS if more),
 // BENCH_SERIES_ROUNDS (default 5), BENCH_ONLY (comma-separated case and
 // series names; all when unset).
 #include <windows.h>
@@ -77,10 +77,11 @@ struct RawVertex {
 
 HWND window;
 int rounds = 7, seriesRounds = 5;
-// A drawing round costs under a second, and one round in ten or so of
-// either side runs in a fast mode of Wine's worker thread that decides the
-// fastest figure: more rounds let both sides reach it.
-int drawRounds = 21;
+// A drawing round costs under a second, and the fastest figure of either
+// side comes from a short fast spell of the machine that a round meets now
+// and then (a batch of 36 ms among batches of 55 to 65): with 21 rounds one
+// side often met one where the other did not, with 41 both met several.
+int drawRounds = 41;
 
 bool wanted(const char *name)
 {

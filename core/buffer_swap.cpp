@@ -86,8 +86,12 @@ extern "C" void FX_CALL grBufferSwap(FxI32 swapInterval)
     if (ShowCursor(FALSE) >= 0) ShowCursor(FALSE);
     device->BeginScene();
     if (relockAfterSwap == 1) {
-        grLfbLock(glideState.lfbLockType, glideState.lfbLockBuffer, glideState.lfbWriteMode, glideState.lfbOrigin,
-                  glideState.lfbPixelPipeline, &savedLfbInfo);
+        // The program still believes it holds the lock, and writes through
+        // the same buffer: a relock that failed keeps it held all the same,
+        // so that no later swap exchanges the buffers under it.
+        if (grLfbLock(glideState.lfbLockType, glideState.lfbLockBuffer, glideState.lfbWriteMode,
+                      glideState.lfbOrigin, glideState.lfbPixelPipeline, &savedLfbInfo) != FXTRUE)
+            lfbLocked = 1;
     }
 }
 

@@ -57,9 +57,9 @@ void mergeOverlay(FxI32 index, LfbRows rows);
 
 // Locks rows [first, end) of the staging texture for the CPU, and with
 // `clear` sets every texel of them to 0; a caller that writes every texel of
-// the rows itself passes false. Only those rows are uploaded and drawn, so no
-// texel of an earlier merge can reach the picture again, and no second lock
-// after the upload has to wait for it.
+// the rows itself passes false. The rows earlier merges left texels in are
+// cleared first, so that outside [first, end) the staging texture, and the
+// overlay once it is uploaded, hold nothing the draw could sample.
 HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked);
 
 void presentFrontBuffer();

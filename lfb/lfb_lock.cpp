@@ -58,27 +58,34 @@ extern "C" FxBool FX_CALL grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWrite
     logApiCall("grLfbLock()");
     FxI32 index = selectRenderTarget(buffer);
     if (index < 0 || !info || !lfbResourcesReady()) return FXFALSE;
-    glideState.lfbBytesPerPixel = (FxU8)lfbPixelSize(writeMode);
+    bool read = isReadLock(type), write = isWriteLock(type);
+    bool prepared = true;
+    if (read) prepared = readPicture(index);
+    else if (write) prepared = markUnwrittenPages(index);
+    // A read delivers 16-bit pixels packed whatever mode was asked for.
+    glideState.lfbBytesPerPixel = read ? 2 : (FxU8)lfbPixelSize(writeMode);
     glideState.lfbStride = glideState.lfbBytesPerPixel * display.glideWidth;
     info->strideInBytes = glideState.lfbStride;
     info->writeMode = writeMode == GR_LFBWRITEMODE_ANY ? 0 : writeMode;
     info->origin = origin == GR_ORIGIN_ANY ? 0 : origin;
-    // A failed read-back or watch query hands out no buffer: its content
-    // would not be what the lock promises.
-    if (isReadLock(type)) {
-        if (!readPicture(index)) return FXFALSE;
-        info->lfbPtr = lfbBuffers[index];
-    } else if (isWriteLock(type)) {
-        if (!markUnwrittenPages(index)) return FXFALSE;
-        info->lfbPtr = lfbBuffers[index];
+    // A failed read-back or watch query still hands out the buffer as it
+    // stands, described as a lock would describe it: many programs never
+    // test the result and read or write through lfbPtr all the same.
+    if (read || write) info->lfbPtr = lfbBuffers[index];
+    if (write) {
         glideState.lfbWriteMode = info->writeMode;
         glideState.lfbOrigin = info->origin;
     }
     // The aux buffer's writes go to a buffer of their own, never merged.
     if (buffer == GR_BUFFER_AUXBUFFER) info->lfbPtr = lfbBuffers[LFB_AUX_BUFFER];
+    glideState.lfbPixelPipeline = (FxU8)pixelPipeline;
     glideState.lfbLockBuffer = buffer;
     glideState.lfbLockType = type;
-    glideState.lfbPixelPipeline = (FxU8)pixelPipeline;
+    // ... but its content is not what a lock promises: no lock is held.
+    if (!prepared) {
+        lfbLocked = 0;
+        return FXFALSE;
+    }
     lfbLocked = 1;
     // memmove: the swap locks again into savedLfbInfo itself.
     memmove(&savedLfbInfo, info, sizeof(savedLfbInfo));

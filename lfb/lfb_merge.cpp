@@ -115,6 +115,16 @@ void restoreStates(IDirect3DDevice9 *device, SavedDeviceState *saved)
         device->SetRenderState(MERGE_RENDER_STATES[n].state, saved->renderStates[n]);
 }
 
+// A pixel centre that lies exactly on a texel edge (at 2.25 or 2.5 times, a
+// quarter or a half of the way through a block) is otherwise left to the
+// rounding of the interpolated coordinate, which gives the texel above or to
+// the left about as often as the right one. Moving every coordinate a 256th
+// of a texel onward gives such a centre to the texel below or to the right,
+// as the quad's own top and left edges do. A 256th is as fine as the
+// coarsest texture units resolve, and at the settings' scales of the common
+// Glide sizes no other centre comes that close to an edge.
+const float TEXEL_NUDGE = 1.0f / 256.0f;
+
 // The rows [first, end) of the overlay, scaled to the output; pixel centres
 // lie half a pixel inside the quad's edges.
 void drawOverlayRows(IDirect3DDevice9 *device, LfbRows rows)
@@ -122,26 +132,90 @@ void drawOverlayRows(IDirect3DDevice9 *device, LfbRows rows)
     float w = (float)display.glideWidth, h = (float)display.glideHeight;
     float left = -0.5f, right = w * display.scaleX - 0.5f;
     float top = rows.first * display.scaleY - 0.5f, bottom = rows.end * display.scaleY - 0.5f;
-    float v0 = rows.first / h, v1 = rows.end / h;
+    float u0 = TEXEL_NUDGE / w, u1 = (w + TEXEL_NUDGE) / w;
+    float v0 = (rows.first + TEXEL_NUDGE) / h, v1 = (rows.end + TEXEL_NUDGE) / h;
     const OverlayVertex quad[4] = {
-        {left, top, 0.0f, 1.0f, 0.0f, v0},
-        {right, top, 0.0f, 1.0f, 1.0f, v0},
-        {left, bottom, 0.0f, 1.0f, 0.0f, v1},
-        {right, bottom, 0.0f, 1.0f, 1.0f, v1},
+        {left, top, 0.0f, 1.0f, u0, v0},
+        {right, top, 0.0f, 1.0f, u1, v0},
+        {left, bottom, 0.0f, 1.0f, u0, v1},
+        {right, bottom, 0.0f, 1.0f, u1, v1},
     };
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(OverlayVertex));
+}
+
+// The staging rows that may still hold texels of an earlier merge. The
+// overlay is drawn a band of rows at a time, but at a scale that is not a
+// whole number the band's edge samples the texel row beside it: every row
+// outside the band must be 0 by then, in the staging texture and in the
+// overlay it is uploaded into. Clearing just before the next merge, instead
+// of right after the upload, spares a lock that would wait for the upload.
+LfbRows stagingRowsHeld;
+
+LfbRows spanOf(LfbRows a, LfbRows b)
+{
+    if (a.first >= a.end) return b;
+    if (b.first >= b.end) return a;
+    return LfbRows{a.first < b.first ? a.first : b.first, a.end > b.end ? a.end : b.end};
+}
+
+HRESULT lockRows(LfbRows rows, D3DLOCKED_RECT *locked)
+{
+    // No discard: the rows outside the lock must keep their zeros.
+    RECT rect = {0, (LONG)rows.first, (LONG)display.glideWidth, (LONG)rows.end};
+    return overlayStagingTexture->LockRect(0, locked, &rect, 0);
+}
+
+void zeroRows(const D3DLOCKED_RECT &locked, LfbRows rows)
+{
+    for (FxU32 r = 0; r < rows.end - rows.first; r++)
+        memset((FxU8 *)locked.pBits + (size_t)r * locked.Pitch, 0, (size_t)display.glideWidth * 4);
+}
+
+bool clearRows(LfbRows rows)
+{
+    if (rows.first >= rows.end) return true;
+    D3DLOCKED_RECT locked;
+    if (FAILED(lockRows(rows, &locked))) return false;
+    zeroRows(locked, rows);
+    overlayStagingTexture->UnlockRect(0);
+    return true;
+}
+
+// A merge that draws nothing still leaves drawing on the target the state
+// names: a snapshot restored since the last bind may name the other one.
+// Binding resets the viewport, which holds the clip window.
+void bindDrawingTarget(IDirect3DDevice9 *device)
+{
+    IDirect3DSurface9 *wanted = display.renderTargets[glideState.renderBufferIndex & 1];
+    IDirect3DSurface9 *bound = NULL;
+    if (SUCCEEDED(device->GetRenderTarget(0, &bound)) && bound) bound->Release();
+    if (bound == wanted) return;
+    D3DVIEWPORT9 viewport;
+    bool kept = SUCCEEDED(device->GetViewport(&viewport));
+    device->SetRenderTarget(0, wanted);
+    if (kept) device->SetViewport(&viewport);
 }
 
 } // namespace
 
 HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked)
 {
-    // No discard: the rows outside the lock must keep their zeros.
-    RECT rect = {0, (LONG)rows.first, (LONG)display.glideWidth, (LONG)rows.end};
-    HRESULT hr = overlayStagingTexture->LockRect(0, locked, &rect, 0);
-    if (SUCCEEDED(hr) && clear)
-        for (FxU32 r = 0; r < rows.end - rows.first; r++)
-            memset((FxU8 *)locked->pBits + (size_t)r * locked->Pitch, 0, (size_t)display.glideWidth * 4);
+    // Held rows of another screen size are cut to this one's.
+    FxU32 h = display.glideHeight;
+    LfbRows held = {stagingRowsHeld.first < h ? stagingRowsHeld.first : h,
+                    stagingRowsHeld.end < h ? stagingRowsHeld.end : h};
+    // The caller writes every texel of its own rows; only the rest is cleared.
+    LfbRows above = {held.first, held.end < rows.first ? held.end : rows.first};
+    LfbRows below = {held.first > rows.end ? held.first : rows.end, held.end};
+    bool clearedAbove = clearRows(above), clearedBelow = clearRows(below);
+    HRESULT hr = lockRows(rows, locked);
+    if (SUCCEEDED(hr) && clear) zeroRows(*locked, rows);
+    LfbRows kept = {0, 0};
+    if (!clearedAbove) kept = spanOf(kept, above);
+    if (!clearedBelow) kept = spanOf(kept, below);
+    // Held rows inside a range that could not be locked were not rewritten.
+    LfbRows inside = {held.first > rows.first ? held.first : rows.first, held.end < rows.end ? held.end : rows.end};
+    stagingRowsHeld = spanOf(kept, SUCCEEDED(hr) ? rows : inside);
     return hr;
 }
 
@@ -161,6 +235,8 @@ void mergeOverlay(FxI32 index, LfbRows rows)
         device->SetRenderTarget(0, display.renderTargets[glideState.renderBufferIndex & 1]);
         device->SetViewport(&saved.viewport);
         invalidateReadback();
+    } else {
+        bindDrawingTarget(device);
     }
     grFogMode(glideState.fogMode);
     grAlphaTestFunction(glideState.alphaTestFunction);

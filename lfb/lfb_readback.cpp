@@ -9,7 +9,9 @@
 bool reduceRenderTarget(FxI32 index, const char *reduceFailure, const char *readbackFailure)
 {
     if (readbackIndex == index) return true;
-    readbackKept = false;
+    // Either step may fail half way through its copy: until both have
+    // succeeded the surfaces hold no picture that may be served.
+    invalidateReadback();
     IDirect3DDevice9 *device = display.d3dDevice;
     if (FAILED(device->StretchRect(display.renderTargets[index], NULL, readbackTarget, NULL, D3DTEXF_NONE))) {
         if (reduceFailure) showLfbMessage(reduceFailure);

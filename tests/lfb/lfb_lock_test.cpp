@@ -51,7 +51,9 @@ TEST_F(LfbLock, InfoAndStateByTypeModeAndOrigin)
         bool recordsWriteFields;
     } cases[] = {
         {GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, 1280, 0, 0, BACK, false},
-        {GR_LFB_READ_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_888, 1, 2560, 4, 1, FRONT, false},
+        // A read delivers 16-bit pixels whatever the mode, and says so.
+        {GR_LFB_READ_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_888, 1, 1280, 4, 1, FRONT, false},
+        {GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_1555_DEPTH, 0, 1280, 14, 0, BACK, false},
         {GR_LFB_READ_ONLY, GR_BUFFER_AUXBUFFER, GR_LFBWRITEMODE_565, 0, 1280, 0, 0, AUX, false},
         {GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_8888, 0, 2560, 5, 0, BACK, true},
         {GR_LFB_WRITE_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_1555, 1, 1280, 2, 1, FRONT, true},
@@ -206,8 +208,8 @@ TEST_F(LfbLock, ReadLockDeliversThePictureTopRowFirst)
         GrLfbInfo_t info = newLockInfo();
         ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, origin, 0, &info), FXTRUE);
         ASSERT_EQ(info.lfbPtr, (void *)lfbBuffers[backIndex()]);
-        EXPECT_EQ(info.strideInBytes, 2560u);
         // The copy is packed at 2 x width bytes whatever the mode asked for.
+        EXPECT_EQ(info.strideInBytes, 1280u);
         const FxU16 *rows = (const FxU16 *)info.lfbPtr;
         int triangleRow = origin == GR_ORIGIN_LOWER_LEFT ? 480 - 1 - 12 : 12;
         int clearRow = origin == GR_ORIGIN_LOWER_LEFT ? 12 : 480 - 1 - 12;
@@ -227,27 +229,62 @@ TEST_F(LfbLock, ReadLockDeliversThePictureTopRowFirst)
     }
 }
 
-TEST_F(LfbLock, FailedReadBackHandsOutNoBuffer)
+namespace {
+
+UINT __stdcall failingWriteWatch(DWORD, PVOID, SIZE_T, PVOID *, ULONG_PTR *, ULONG *)
+{
+    return 1;
+}
+
+// Fails every call after the first `passing` ones.
+int watchCallsPassing;
+GetWriteWatchFunction realWriteWatch;
+UINT __stdcall writeWatchFailingLater(DWORD f, PVOID b, SIZE_T s, PVOID *a, ULONG_PTR *c, ULONG *p)
+{
+    if (watchCallsPassing-- > 0) return realWriteWatch(f, b, s, a, c, p);
+    return 1;
+}
+
+} // namespace
+
+// Many programs never test what grLfbLock returns and write through lfbPtr
+// all the same: a lock whose read-back or page query fails says FXFALSE and
+// holds no lock, but hands out the buffer, as it stands, with the layout of
+// a lock described in the record and in the state alike.
+TEST_F(LfbLock, AFailedLockSaysSoButHandsOutTheBufferAsItStands)
 {
     open();
     IDirect3DSurface9 *wrongPool = NULL;
     ASSERT_EQ(display.d3dDevice->CreateOffscreenPlainSurface(640, 480, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &wrongPool,
                                                              NULL),
               D3D_OK);
-    enum Failure { REDUCTION, READBACK, SURFACE_LOCK };
+    enum Failure { REDUCTION, READBACK, SURFACE_LOCK, PAGE_QUERY };
     static const struct {
-        const char *message;
+        const char *name;
         Failure failure;
+        GrLock_t type;
+        GrBuffer_t buffer;
+        const char *message;
+        FxU32 stride;
     } cases[] = {
-        {"lfblock str failed", REDUCTION},
-        {"lfblock rtdata failed", READBACK},
-        {"lfblock lockbuf failed", SURFACE_LOCK},
+        {"reduction", REDUCTION, GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, "lfblock str failed", 1280},
+        {"read-back", READBACK, GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER, "lfblock rtdata failed", 1280},
+        {"surface lock", SURFACE_LOCK, GR_LFB_READ_ONLY | GR_LFB_NOIDLE, GR_BUFFER_BACKBUFFER,
+         "lfblock lockbuf failed", 1280},
+        {"read-back of the aux buffer", READBACK, GR_LFB_READ_ONLY, GR_BUFFER_AUXBUFFER, "lfblock rtdata failed",
+         1280},
+        {"page query", PAGE_QUERY, GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, NULL, 2560},
+        {"page query of the front buffer", PAGE_QUERY, GR_LFB_WRITE_ONLY | GR_LFB_NOIDLE, GR_BUFFER_FRONTBUFFER,
+         NULL, 2560},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.name);
         shownMessages().clear();
         invalidateReadback();
+        int index = c.buffer == GR_BUFFER_FRONTBUFFER ? frontIndex() : backIndex();
+        FxU8 *handedOut = c.buffer == GR_BUFFER_AUXBUFFER ? lfbBuffers[LFB_AUX_BUFFER] : lfbBuffers[index];
         IDirect3DSurface9 *originalTarget = readbackTarget;
+        GetWriteWatchFunction originalWatch = getWriteWatchEntry;
         D3DLOCKED_RECT held;
         if (c.failure == REDUCTION) {
             // A system-memory surface cannot receive a StretchRect.
@@ -255,26 +292,97 @@ TEST_F(LfbLock, FailedReadBackHandsOutNoBuffer)
         } else if (c.failure == READBACK) {
             hookDeviceMethods();
             replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::GetRenderTargetData), (void *)refuseReadback);
-        } else {
+        } else if (c.failure == SURFACE_LOCK) {
             // A reduction kept from a first read, then the surface held.
             GrLfbInfo_t first = newLockInfo();
-            ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &first), FXTRUE);
-            grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER);
+            ASSERT_EQ(grLfbLock(GR_LFB_READ_ONLY, c.buffer, 0, 0, 0, &first), FXTRUE);
+            grLfbUnlock(GR_LFB_READ_ONLY, c.buffer);
             ASSERT_EQ(readbackSurface->LockRect(&held, NULL, 0), D3D_OK);
+        } else {
+            getWriteWatchEntry = failingWriteWatch;
         }
-        lfbBuffers[backIndex()][0] = 0x5A;
+        memset(lfbBuffers[index], 0x5A, 640 * 480 * 4);
+        GrLfbInfo_t saved = savedLfbInfo;
         GrLfbInfo_t info = newLockInfo();
         info.lfbPtr = UNTOUCHED_POINTER;
-        EXPECT_EQ(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_BACKBUFFER, 0, 0, 0, &info), FXFALSE);
-        EXPECT_EQ(info.lfbPtr, UNTOUCHED_POINTER);
-        EXPECT_EQ(lfbLocked, 0);
-        EXPECT_EQ(lfbBuffers[backIndex()][0], 0x5A) << "no stale picture copied";
-        EXPECT_EQ(shownMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(grLfbLock(c.type, c.buffer, GR_LFBWRITEMODE_8888, GR_ORIGIN_LOWER_LEFT, FXTRUE, &info), FXFALSE);
         readbackTarget = originalTarget;
+        getWriteWatchEntry = originalWatch;
         unhookDeviceMethods();
         if (c.failure == SURFACE_LOCK) readbackSurface->UnlockRect();
+
+        EXPECT_EQ(info.lfbPtr, (void *)handedOut);
+        EXPECT_EQ(info.strideInBytes, c.stride);
+        EXPECT_EQ(info.writeMode, GR_LFBWRITEMODE_8888);
+        EXPECT_EQ(info.origin, GR_ORIGIN_LOWER_LEFT);
+        EXPECT_EQ(glideState.lfbStride, c.stride);
+        EXPECT_EQ(glideState.lfbBytesPerPixel, c.stride / 640);
+        EXPECT_EQ(glideState.lfbPixelPipeline, 1);
+        if (c.failure == PAGE_QUERY) {
+            EXPECT_EQ(glideState.lfbWriteMode, GR_LFBWRITEMODE_8888);
+            EXPECT_EQ(glideState.lfbOrigin, GR_ORIGIN_LOWER_LEFT);
+        }
+        EXPECT_EQ(lfbLocked, 0) << "no lock is held";
+        EXPECT_EQ(memcmp(&savedLfbInfo, &saved, sizeof(saved)), 0) << "only a lock held is saved for the swap";
+        EXPECT_EQ(lfbBuffers[index][0], 0x5A) << "no stale picture copied, nothing filled";
+        EXPECT_EQ(lfbBuffers[index][640 * 480 * 4 - 1], 0x5A);
+        EXPECT_EQ(shownMessages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+
+        // The program goes on as if it had its lock: it writes a whole
+        // screen of pixels at the stride it was told, and unlocks.
+        for (FxU32 y = 0; y < 480; y++) memset((FxU8 *)info.lfbPtr + y * info.strideInBytes, 0x11, info.strideInBytes);
+        EXPECT_EQ(grLfbUnlock(c.type, c.buffer), FXTRUE);
+        EXPECT_EQ(lfbLocked, 0);
+        GrLfbInfo_t again = newLockInfo();
+        EXPECT_EQ(grLfbLock(c.type, c.buffer, GR_LFBWRITEMODE_565, 0, 0, &again), FXTRUE) << "the next lock works";
+        EXPECT_EQ(grLfbUnlock(c.type, c.buffer), FXTRUE);
     }
     wrongPool->Release();
+}
+
+// The swap unlocks a held lock, presents, and locks again; when that lock
+// fails, the program still holds its lock as far as it knows, so the lock
+// stays held and no swap exchanges the buffers under it.
+TEST_F(LfbLock, AHeldLockWhoseRelockFailsStaysHeldOverTheSwap)
+{
+    open();
+    int back = backIndex(), render = glideState.renderBufferIndex;
+    for (GrLock_t type : {GR_LFB_READ_ONLY, GR_LFB_WRITE_ONLY}) {
+        SCOPED_TRACE(testing::Message() << "lock type " << type);
+        GrLfbInfo_t info = newLockInfo();
+        ASSERT_EQ(grLfbLock(type, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, 0, 0, &info), FXTRUE);
+        GetWriteWatchFunction originalWatch = getWriteWatchEntry;
+        if (type == GR_LFB_READ_ONLY) {
+            hookDeviceMethods();
+            replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::GetRenderTargetData), (void *)refuseReadback);
+        } else {
+            // The swap's unlock finds the written pages; its relock fails.
+            realWriteWatch = originalWatch;
+            watchCallsPassing = 1;
+            getWriteWatchEntry = writeWatchFailingLater;
+            ((FxU16 *)info.lfbPtr)[5 * 640 + 7] = 0xF800;
+        }
+        grBufferSwap(0);
+        getWriteWatchEntry = originalWatch;
+        unhookDeviceMethods();
+        EXPECT_EQ(lfbLocked, 1);
+        EXPECT_EQ(backIndex(), back);
+        EXPECT_EQ(glideState.renderBufferIndex, render);
+        EXPECT_EQ(savedLfbInfo.lfbPtr, (void *)lfbBuffers[back]);
+        EXPECT_EQ(savedLfbInfo.strideInBytes, 1280u);
+        if (type == GR_LFB_WRITE_ONLY) {
+            EXPECT_EQ(renderTargetPixel(back, 7, 5), 0xFF0000u) << "merged at the swap";
+        }
+        // The next swap takes the lock again, still on the same buffers.
+        grBufferSwap(0);
+        EXPECT_EQ(lfbLocked, 1);
+        EXPECT_EQ(backIndex(), back);
+        EXPECT_EQ(grLfbUnlock(type, GR_BUFFER_BACKBUFFER), FXTRUE);
+    }
+    // With the lock given back, swaps exchange the buffers again.
+    grBufferSwap(0);
+    EXPECT_EQ(backIndex(), back ^ 1);
+    EXPECT_EQ(lfbLocked, 0);
 }
 
 TEST_F(LfbLock, ColorFormatIsStoredAndTheOthersOnlyLog)

@@ -254,3 +254,38 @@ TEST_F(LfbRegionTest, WriteClipsToTheScreenAndPresentsTheFrontBuffer)
     EXPECT_EQ(presents, 1);
     EXPECT_EQ(renderTargetPixel(frontIndex(), 5, 5), 0x0000FFu);
 }
+
+namespace {
+
+typedef HRESULT(__stdcall *ReadbackFn)(IDirect3DDevice9 *, IDirect3DSurface9 *, IDirect3DSurface9 *);
+ReadbackFn realReadback;
+// Copies, then reports a failure: a read-back that broke off half way.
+HRESULT __stdcall readbackFailingAfterCopy(IDirect3DDevice9 *d, IDirect3DSurface9 *s, IDirect3DSurface9 *t)
+{
+    realReadback(d, s, t);
+    return D3DERR_DRIVERINTERNALERROR;
+}
+
+} // namespace
+
+TEST_F(LfbRegionTest, AReductionThatFailedIsNeverServedAsAPicture)
+{
+    open();
+    fillTarget(backIndex(), 0x00FF0000);
+    fillTarget(frontIndex(), 0x000000FF);
+    FxU16 pixel = 0;
+    ASSERT_EQ(grLfbReadRegion(GR_BUFFER_BACKBUFFER, 3, 3, 1, 1, 2, &pixel), FXTRUE);
+    ASSERT_EQ(pixel, 0xF800) << "the back picture, kept for further reads";
+    hookDeviceMethods();
+    realReadback = (ReadbackFn)replaceDeviceMethod(deviceMethodSlot(&IDirect3DDevice9::GetRenderTargetData),
+                                                   (void *)readbackFailingAfterCopy);
+    pixel = 0xA5A5;
+    EXPECT_EQ(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 3, 3, 1, 1, 2, &pixel), FXFALSE);
+    EXPECT_EQ(pixel, 0xA5A5) << "nothing copied from a failed reduction";
+    unhookDeviceMethods();
+    // The surfaces now hold part of the front picture, not the back one.
+    EXPECT_EQ(grLfbReadRegion(GR_BUFFER_BACKBUFFER, 3, 3, 1, 1, 2, &pixel), FXTRUE);
+    EXPECT_EQ(pixel, 0xF800) << std::hex << "got 0x" << pixel;
+    EXPECT_EQ(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 3, 3, 1, 1, 2, &pixel), FXTRUE);
+    EXPECT_EQ(pixel, 0x001F) << std::hex << "got 0x" << pixel;
+}

@@ -488,3 +488,47 @@ TEST_F(LfbMerge, WholeScreenWritersAreNotWatchedUntilTheyWriteLess)
     EXPECT_EQ(draws, 0);
     EXPECT_EQ(renderTargetPixel(backIndex(), PX, PY), 0x0000FFu);
 }
+
+// A snapshot restored by grGlideSetState may name the other buffer as the
+// one drawn to; binding it waits for the next call that binds. A merge binds
+// it even when it draws nothing, and keeps the clip window.
+TEST_F(LfbMerge, AMergeOfNothingStillBindsTheTargetTheStateNames)
+{
+    open();
+    GrState snapshot;
+    grGlideGetState(&snapshot);
+    static const struct {
+        const char *name;
+        void (*merge)();
+    } cases[] = {
+        {"unlock with nothing written",
+         [] {
+             writeLock(GR_BUFFER_BACKBUFFER);
+             grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+         }},
+        {"region write below the screen",
+         [] {
+             FxU16 pixel = 0xF800;
+             grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 0, 480, GR_LFB_SRC_FMT_565, 1, 1, 2, &pixel);
+         }},
+    };
+    for (const auto &c : cases) {
+        grRenderBuffer(GR_BUFFER_FRONTBUFFER);
+        grGlideSetState(&snapshot);
+        grClipWindow(10, 20, 300, 200);
+        D3DVIEWPORT9 clip;
+        display.d3dDevice->GetViewport(&clip);
+        countMergeCalls();
+        c.merge();
+        EXPECT_EQ(updates, 0) << c.name;
+        EXPECT_EQ(draws, 0) << c.name;
+        unhookDeviceMethods();
+        IDirect3DSurface9 *bound = NULL;
+        ASSERT_EQ(display.d3dDevice->GetRenderTarget(0, &bound), D3D_OK);
+        bound->Release();
+        EXPECT_EQ(bound, display.renderTargets[glideState.renderBufferIndex & 1]) << c.name;
+        D3DVIEWPORT9 viewport;
+        display.d3dDevice->GetViewport(&viewport);
+        EXPECT_EQ(memcmp(&viewport, &clip, sizeof(clip)), 0) << c.name << ": the clip window is kept";
+    }
+}

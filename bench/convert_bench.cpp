@@ -1,6 +1,10 @@
 // The portable conversion beside memcpy, natively (no Wine): a 256x256 RGB565
 // level converted to 32-bit texels, against a copy of the converted bytes.
-// Usage: convert_bench [results.json]. Environment: BENCH_ROUNDS (default 7).
+// Usage: convert_bench [results.json]. Environment: BENCH_ROUNDS (default 7),
+// BENCH_ONLY (comma-separated case names; the case runs when unset or named),
+// BENCH_TEXEL_PATH (tables, sse2, avx2, avx512bw or avx512vbmi: the
+// conversion's code narrowed to that path, if the processor runs it; unset
+// or widest: the library's own choice). The path is in the case's line.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +24,14 @@ double nowMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+bool wanted(const char *name)
+{
+    const char *only = getenv("BENCH_ONLY");
+    if (!only || !*only) return true;
+    std::string list = std::string(",") + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
 std::string jsonList(const std::vector<double> &v)
 {
     std::string s = "[";
@@ -35,6 +47,17 @@ std::string jsonList(const std::vector<double> &v)
 
 int main(int argc, char **argv)
 {
+    if (!wanted("convert_565")) return 0;
+    const char *pathText = getenv("BENCH_TEXEL_PATH");
+    if (pathText && *pathText) {
+        int named = TEXEL_PATH_WIDEST;
+        while (named < TEXEL_PATH_COUNT && strcmp(texelPathName((TexelPath)named), pathText) != 0) named++;
+        if (!selectTexelPath((TexelPath)named)) {
+            fprintf(stderr, "bench convert_565: BENCH_TEXEL_PATH=%s is no path this processor runs\n", pathText);
+            return 1;
+        }
+    }
+    const char *path = texelPathName(texelPathInUse());
     const char *roundsText = getenv("BENCH_ROUNDS");
     int rounds = roundsText && atoi(roundsText) > 0 ? atoi(roundsText) : 7;
     std::vector<FxU16> level(SIZE * SIZE);
@@ -75,8 +98,8 @@ int main(int argc, char **argv)
     double w = *std::min_element(wrapper.begin(), wrapper.end()), r = *std::min_element(raw.begin(), raw.end());
     double ratio = r > 0 ? w / r : 0;
     const double target = 2.0;
-    printf("bench convert_565 wrapper_ms %.3f raw_ms %.3f ratio %.3f target %.2f %s\n", w, r, ratio, target,
-           ratio > 0 && ratio <= target ? "ok" : "MISS");
+    printf("bench convert_565 wrapper_ms %.3f raw_ms %.3f ratio %.3f target %.2f %s path %s\n", w, r, ratio, target,
+           ratio > 0 && ratio <= target ? "ok" : "MISS", path);
     printf("  spread convert_565 wrapper %.3f..%.3f ms raw %.3f..%.3f ms over %d rounds of %d levels\n", w,
            *std::max_element(wrapper.begin(), wrapper.end()), r, *std::max_element(raw.begin(), raw.end()), rounds,
            LEVELS_PER_BATCH);
@@ -84,9 +107,9 @@ int main(int argc, char **argv)
         FILE *file = fopen(argv[1], "wb");
         if (file) {
             fprintf(file,
-                    "{\"case\": \"convert_565\", \"target\": %.2f, \"wrapper_ms\": %.4f, \"raw_ms\": %.4f, "
-                    "\"ratio\": %.4f, \"wrapper_rounds\": %s, \"raw_rounds\": %s}\n",
-                    target, w, r, ratio, jsonList(wrapper).c_str(), jsonList(raw).c_str());
+                    "{\"case\": \"convert_565\", \"path\": \"%s\", \"target\": %.2f, \"wrapper_ms\": %.4f, "
+                    "\"raw_ms\": %.4f, \"ratio\": %.4f, \"wrapper_rounds\": %s, \"raw_rounds\": %s}\n",
+                    path, target, w, r, ratio, jsonList(wrapper).c_str(), jsonList(raw).c_str());
             fclose(file);
         }
     }

@@ -84,6 +84,67 @@ FxU32 decodeAlphaIntensity88(FxU32 v, const FxU32 *, const GuNccTable *)
 }
 FxU32 decodeAp88(FxU32 v, const FxU32 *palette, const GuNccTable *) { return paletteEntry(v >> 8, palette, v & 0xFF); }
 
+// What the processor has, asked once at load: the DLL itself is built for
+// SSE2 only, and wider registers are used where the processor has them.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define HAVE_WIDER_PATHS 1
+
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+bool processorHasAvx512(bool vbmi)
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           (!vbmi || __builtin_cpu_supports("avx512vbmi"));
+}
+
+const bool HAS_AVX2 = processorHasAvx2();
+const bool HAS_AVX512 = processorHasAvx512(false);
+const bool HAS_BYTE_LOOKUP = processorHasAvx512(true);
+#else
+const bool HAS_AVX2 = false, HAS_AVX512 = false, HAS_BYTE_LOOKUP = false;
+#endif
+
+#if defined(__SSE2__)
+const bool HAS_SSE2 = true;
+#else
+const bool HAS_SSE2 = false;
+#endif
+
+// The code in use: all the processor has, unless a test or the benchmark
+// narrowed it. A conversion reads it once (the 565 converter once a call),
+// never per row or texel.
+struct PathInUse {
+    TexelPath path;
+    bool sse2, avx2, avx512, byteLookup;
+};
+
+const bool PATH_ON_PROCESSOR[TEXEL_PATH_COUNT] = {
+    true, true, HAS_SSE2, HAS_AVX2, HAS_AVX512, HAS_BYTE_LOOKUP,
+};
+
+const char *const PATH_NAMES[TEXEL_PATH_COUNT] = {
+    "widest", "tables", "sse2", "avx2", "avx512bw", "avx512vbmi",
+};
+
+PathInUse pathInUse(TexelPath path)
+{
+    if (path == TEXEL_PATH_WIDEST)
+        for (int p = TEXEL_PATH_COUNT - 1; p > TEXEL_PATH_WIDEST; p--)
+            if (PATH_ON_PROCESSOR[p]) {
+                path = (TexelPath)p;
+                break;
+            }
+    return {path, HAS_SSE2 && path >= TEXEL_PATH_SSE2, HAS_AVX2 && path >= TEXEL_PATH_AVX2,
+            HAS_AVX512 && path >= TEXEL_PATH_AVX512BW, HAS_BYTE_LOOKUP && path >= TEXEL_PATH_AVX512_VBMI};
+}
+
+PathInUse inUse = pathInUse(TEXEL_PATH_WIDEST);
+
 // Eight texels at a time for the 16-bit formats of fixed meaning, the field
 // arithmetic on eight lanes: the unkeyed conversion of a level, the
 // common download, then costs a few copies of it rather than a look-up per
@@ -150,11 +211,7 @@ FxU32 wideColumns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
     return x;
 }
 
-// Wider registers where the processor has them, asked once at load: the
-// DLL itself is built for SSE2 only.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define HAVE_WIDER_PATHS 1
-
+#if defined(HAVE_WIDER_PATHS)
 // Sixteen RGB_565 texels at a time with AVX2: the same products on twice
 // the lanes. The load puts texels 0-3 and 8-11 in the low half and 4-7 and
 // 12-15 in the high one, so that each half's interleave gives eight texels
@@ -203,23 +260,6 @@ __attribute__((target("avx512f,avx512bw"))) FxU32 avx512Rgb565Columns(const FxU8
     return x;
 }
 
-bool processorHasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-bool processorHasAvx512(bool vbmi)
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           (!vbmi || __builtin_cpu_supports("avx512vbmi"));
-}
-
-const bool HAS_AVX2 = processorHasAvx2();
-const bool HAS_AVX512 = processorHasAvx512(false);
-const bool HAS_BYTE_LOOKUP = processorHasAvx512(true);
-
 // Sixty-four 8-bit texels at a time with AVX-512 VBMI: each of the four
 // bytes of the table's words is a 256-byte table of its own, looked up as
 // two halves of 128 bytes that the index's top bit chooses between. The
@@ -259,12 +299,13 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) FxU32 byteLookupColumns(c
 FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
 {
 #if defined(HAVE_WIDER_PATHS)
-    if (HAS_AVX512) {
+    const PathInUse path = inUse;
+    if (path.avx512) {
         const FxU32 x = avx512Rgb565Columns(p, out, from, to);
         p += (x - from) * 2;
         from = x;
     }
-    if (HAS_AVX2) {
+    if (path.avx2) {
         const FxU32 x = avx2Rgb565Columns(p, out, from, to);
         p += (x - from) * 2;
         from = x;
@@ -277,10 +318,6 @@ FxU32 wideRgb565Columns(const FxU8 *p, FxU8 *out, FxU32 from, FxU32 to)
 #else
 #define WIDE(decoder) nullptr
 #define wideRgb565Columns nullptr
-#endif
-
-#if !defined(HAVE_WIDER_PATHS)
-const bool HAS_BYTE_LOOKUP = false;
 #endif
 
 // Gives the first column it left to the tables.
@@ -346,13 +383,13 @@ struct TexelTables {
     FxU8 planes[4][256];
 };
 
-void buildTables(const TexelFormatRow &row, const TexelConversion &c, TexelTables *t)
+void buildTables(const TexelFormatRow &row, const TexelConversion &c, bool byteLookup, TexelTables *t)
 {
     for (FxU32 n = 0; n < 256; n++) {
         t->low[n] = row.decode(n, c.palette, c.nccTable);
         t->high[n] = row.table == SPLIT_TABLES ? row.decode(n << 8, c.palette, c.nccTable) : n << 24;
     }
-    if (row.table != BYTE_TABLE || !HAS_BYTE_LOOKUP) return;
+    if (row.table != BYTE_TABLE || !byteLookup) return;
     for (FxU32 n = 0; n < 256; n++)
         for (FxU32 k = 0; k < 4; k++) t->planes[k][n] = (FxU8)(t->low[n] >> (8 * k));
 }
@@ -425,6 +462,8 @@ const GuNccTable *nccTableInUse(const GuNccTable tables[2], FxI32 selector)
 FxU32 convertTexels(const TexelConversion &c)
 {
     const TexelFormatRow &row = formatRow(c.format);
+    const PathInUse path = inUse;
+    const WideConverter wide = path.sse2 ? row.wide : nullptr;
     const long long bytes = row.bytesPerTexel;
     const long long size = (long long)c.sourceSize;
     long long first = c.firstRow < 0 ? 0 : c.firstRow;
@@ -446,7 +485,7 @@ FxU32 convertTexels(const TexelConversion &c)
     // (Levels are at most 256x256: the bounds keep the products far from
     // overflowing whatever sizes a caller names.)
     const long long width = c.levelWidth, rows = last - first + 1;
-    const bool packed = row.wide && !keying && rows > 1 && rows <= 65536 && width <= 65536 &&
+    const bool packed = wide && !keying && rows > 1 && rows <= 65536 && width <= 65536 &&
                         (long long)c.pitch == width * 4;
     const long long runStart = packed ? c.spanStart + (first - c.firstRow) * width * bytes : -1;
     const long long runBytes = packed ? rows * width * bytes : 0;
@@ -454,9 +493,9 @@ FxU32 convertTexels(const TexelConversion &c)
         const FxU32 texels = (FxU32)(runBytes / bytes);
         const FxU8 *p = c.source + runStart;
         FxU8 *out = c.destination + (ptrdiff_t)first * c.pitch;
-        const FxU32 wideEnd = row.wide(p, out, 0, texels);
+        const FxU32 wideEnd = wide(p, out, 0, texels);
         if (wideEnd < texels) {
-            buildTables(row, c, &tables);
+            buildTables(row, c, path.byteLookup, &tables);
             convert(p + (size_t)wideEnd * 2, out, wideEnd, texels, tables, key);
         }
         return 0;
@@ -475,18 +514,18 @@ FxU32 convertTexels(const TexelConversion &c)
         for (FxU32 x = to; x < c.levelWidth; x++) store(out, x, 0);
         if (from >= to) continue;
         const FxU8 *p = c.source + (rowOffset + (long long)from * bytes);
-        if (row.wide && !keying) {
-            const FxU32 wideEnd = row.wide(p, out, from, to);
+        if (wide && !keying) {
+            const FxU32 wideEnd = wide(p, out, from, to);
             p += (wideEnd - from) * 2;
             from = wideEnd;
         }
         if (from >= to) continue;
         if (!tablesBuilt) {
-            buildTables(row, c, &tables);
+            buildTables(row, c, path.byteLookup, &tables);
             tablesBuilt = true;
         }
 #if defined(HAVE_WIDER_PATHS)
-        if (row.table == BYTE_TABLE && !keying && HAS_BYTE_LOOKUP) {
+        if (row.table == BYTE_TABLE && !keying && path.byteLookup) {
             const FxU32 lookupEnd = byteLookupColumns(p, out, from, to, tables.planes);
             p += lookupEnd - from;
             from = lookupEnd;
@@ -496,6 +535,28 @@ FxU32 convertTexels(const TexelConversion &c)
         transparent += convert(p, out, from, to, tables, key);
     }
     return transparent;
+}
+
+bool texelPathSupported(TexelPath path)
+{
+    return path >= TEXEL_PATH_WIDEST && path < TEXEL_PATH_COUNT && PATH_ON_PROCESSOR[path];
+}
+
+bool selectTexelPath(TexelPath path)
+{
+    if (!texelPathSupported(path)) return false;
+    inUse = pathInUse(path);
+    return true;
+}
+
+TexelPath texelPathInUse()
+{
+    return inUse.path;
+}
+
+const char *texelPathName(TexelPath path)
+{
+    return path >= TEXEL_PATH_WIDEST && path < TEXEL_PATH_COUNT ? PATH_NAMES[path] : "";
 }
 
 bool needsOpaquePass(FxU32 transparentCount, FxU32 levelWidth, FxU32 levelHeight, GrTextureFormat_t format)

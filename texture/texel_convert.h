@@ -44,4 +44,32 @@ FxU32 convertTexels(const TexelConversion &c);
 // Whether the level needs the opaque pass after a conversion with this count.
 bool needsOpaquePass(FxU32 transparentCount, FxU32 levelWidth, FxU32 levelHeight, GrTextureFormat_t format);
 
+// The code the unkeyed conversion runs, from the narrowest to the widest.
+// At load the widest this processor has is in use; tests and the benchmark
+// narrow it so that the narrower paths, which users' processors run, run
+// here too.
+enum TexelPath {
+    TEXEL_PATH_WIDEST,       // the widest the processor has, the library's own choice
+    TEXEL_PATH_TABLES,       // no vector code: every texel through the tables
+    TEXEL_PATH_SSE2,         // eight 16-bit texels at a time
+    TEXEL_PATH_AVX2,         // and sixteen RGB_565 texels
+    TEXEL_PATH_AVX512BW,     // and thirty-two RGB_565 texels
+    TEXEL_PATH_AVX512_VBMI,  // and sixty-four 8-bit texels by byte look-up
+    TEXEL_PATH_COUNT
+};
+
+// Whether this processor (and this build) can run the path.
+bool texelPathSupported(TexelPath path);
+
+// Puts the path in use for the conversions that start after it; false, and
+// nothing changed, for a path this processor cannot run or no path at all.
+bool selectTexelPath(TexelPath path);
+
+// The path in use, never TEXEL_PATH_WIDEST: what that stood for.
+TexelPath texelPathInUse();
+
+// "tables", "sse2", "avx2", "avx512bw", "avx512vbmi", "widest"; "" for a
+// value that names no path.
+const char *texelPathName(TexelPath path);
+
 #endif

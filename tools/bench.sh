@@ -4,8 +4,9 @@
 # headless display of its own with a private prefix. Prints the table and
 # writes build/bench/results.json. It reports; it never fails a test run.
 # GLIDE_BENCH_DLL=<path of another glide2x.dll> measures that build instead
-# (for a comparison before and after a change); BENCH_ONLY, BENCH_ROUNDS and
-# BENCH_SERIES_ROUNDS are passed to the program.
+# (for a comparison before and after a change); BENCH_ONLY and BENCH_ROUNDS
+# are passed to both programs, BENCH_SERIES_ROUNDS and BENCH_DRAW_ROUNDS to
+# the one under Wine, BENCH_TEXEL_PATH to the native one.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/bench"

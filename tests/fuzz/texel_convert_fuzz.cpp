@@ -1,7 +1,13 @@
 // Texel conversion with any format value, geometry, row range, offset, key
 // state and tables, over source bytes held in a buffer of exactly their
-// size: nothing outside the source, palette, NCC table or the level's rows
-// of the destination is touched, and the count is what keying allows.
+// size, on any path of vector code the processor runs: nothing outside the
+// source, palette, NCC table or the level's rows of the destination is
+// touched, the count is what keying allows, and the bytes and the count are
+// those of the tables alone. Rows reach 511 texels, and the source the
+// level's length, from a few bytes of header, so the widest loops and their
+// tails run under the 1024 bytes an input may have; a level stays at most
+// 2048 texels, which bounds a run's work.
+#include <algorithm>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,10 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         int8_t firstRow, lastRow, keyMode, selector;
         int16_t spanStart;
         uint8_t keyRgb[3];
+        uint8_t path;       // any TexelPath; one the processor lacks is the widest
+        uint8_t wide;       // bit 0: the width byte whole, bit 1: 256 more
+        uint16_t sourceBytes;  // the tail repeated up to this length
     } h;
     memset(&h, 0, sizeof(h));
     if (size) memcpy(&h, data, size < sizeof(h) ? size : sizeof(h));
     size_t used = size < sizeof(h) ? size : sizeof(h);
+
+    const FxU32 width = (h.wide & 1) ? h.width + ((h.wide & 2) ? 256 : 0) : h.width % 33;
+    const FxU32 height = std::min<FxU32>(h.height % 33, width ? 2048 / width : 32);
+    if (!selectTexelPath((TexelPath)(h.path % TEXEL_PATH_COUNT))) selectTexelPath(TEXEL_PATH_WIDEST);
 
     // Tables on the heap at their exact sizes, filled from the input's tail.
     std::vector<FxU32> palette(256);
@@ -28,9 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!source.empty()) {
         memcpy(ncc.data(), source.data(), source.size() < sizeof(GuNccTable) * 2 ? source.size() : sizeof(GuNccTable) * 2);
         memcpy(palette.data(), source.data(), source.size() < 1024 ? source.size() : 1024);
+        // Each repeat of the tail a step apart, so long rows do not repeat
+        // their texels every few hundred bytes; made at its exact size too,
+        // and no longer than the level's texels and an offset's worth.
+        const size_t tail = source.size();
+        const size_t length = std::min<size_t>(h.sourceBytes, 2 * (size_t)width * height + 512);
+        if (length > tail) {
+            std::vector<FxU8> longer(length);
+            for (size_t i = 0; i < length; i++) longer[i] = (FxU8)(source[i % tail] + i / tail);
+            source.swap(longer);
+        }
     }
 
-    const FxU32 width = h.width % 33, height = h.height % 33;
     const FxI32 pitch = (FxI32)(4 * width + h.extraPitch % 8);
     const FxU8 canary = 0xA5;
     std::vector<FxU8> out((size_t)pitch * height + 1, canary);
@@ -53,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     c.destination = out.data();
     c.pitch = pitch;
     FxU32 count = convertTexels(c);
+
+    std::vector<FxU8> tablesOut(out.size(), canary);
+    c.destination = tablesOut.data();
+    if (!selectTexelPath(TEXEL_PATH_TABLES)) abort();
+    if (convertTexels(c) != count || tablesOut != out) abort();
 
     FxI32 first = c.firstRow < 0 ? 0 : c.firstRow;
     FxI32 last = c.lastRow < (FxI32)height - 1 ? c.lastRow : (FxI32)height - 1;

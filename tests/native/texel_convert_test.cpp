@@ -1,9 +1,13 @@
 // Texel conversion: one table of single texels per format family, read back
 // from the destination bytes (B, G, R, A), then the chroma key, the opaque
 // pass decision and the row, pitch and source bounds of a whole conversion.
+// Last, every path of vector code the processor can run, chosen by the
+// switch, against the tables; a path it cannot run is skipped by name, so a
+// run on a narrower processor shows what it did not test.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string.h>
+#include <string>
 #include <vector>
 #include "texel_convert.h"
 
@@ -46,6 +50,13 @@ TexelConversion conversion(GrTextureFormat_t format, const FxU8 *source, size_t 
     c.destination = destination;
     c.pitch = pitch;
     return c;
+}
+
+// One texel of a format read one or two bytes a texel, the low byte first.
+void putTexel(FxU8 *p, FxU32 bytes, FxU32 value)
+{
+    p[0] = (FxU8)value;
+    if (bytes == 2) p[1] = (FxU8)(value >> 8);
 }
 
 FxU32 wordAt(const FxU8 *p)
@@ -438,3 +449,148 @@ TEST(TexelConvert, LongRowsOfTheByteFormatsMatchSingleTexels)
         }
     }
 }
+
+// The switch: a path the processor cannot run is refused and leaves the one
+// in use; the widest is the processor's own, as the processor reports it.
+TEST(TexelConvert, PathSwitchNarrowsOnlyToWhatTheProcessorRuns)
+{
+    const TexelPath atLoad = texelPathInUse();
+    for (int p = TEXEL_PATH_TABLES; p < TEXEL_PATH_COUNT; p++) {
+        const TexelPath path = (TexelPath)p, before = texelPathInUse();
+        const bool selected = selectTexelPath(path);
+        EXPECT_EQ(selected, texelPathSupported(path)) << texelPathName(path);
+        EXPECT_EQ(texelPathInUse(), selected ? path : before)
+            << "after selecting " << texelPathName(path) << " the path in use is " << texelPathName(texelPathInUse());
+    }
+    for (int bad : {-1, (int)TEXEL_PATH_COUNT}) {
+        const TexelPath before = texelPathInUse();
+        EXPECT_FALSE(selectTexelPath((TexelPath)bad)) << "path value " << bad;
+        EXPECT_EQ(texelPathInUse(), before) << "path value " << bad << " changed the path in use";
+        EXPECT_STREQ(texelPathName((TexelPath)bad), "") << "path value " << bad;
+    }
+    EXPECT_TRUE(texelPathSupported(TEXEL_PATH_TABLES));
+
+    TexelPath widest = TEXEL_PATH_TABLES;
+#if defined(__SSE2__)
+    widest = TEXEL_PATH_SSE2;
+#endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+    __builtin_cpu_init();
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (__builtin_cpu_supports("avx2")) widest = TEXEL_PATH_AVX2;
+    if (avx512) widest = TEXEL_PATH_AVX512BW;
+    if (avx512 && __builtin_cpu_supports("avx512vbmi")) widest = TEXEL_PATH_AVX512_VBMI;
+#endif
+    EXPECT_EQ(atLoad, widest) << "at load " << texelPathName(atLoad) << ", expected " << texelPathName(widest);
+    EXPECT_TRUE(selectTexelPath(TEXEL_PATH_WIDEST));
+    EXPECT_EQ(texelPathInUse(), widest) << "widest gave " << texelPathName(texelPathInUse()) << ", expected "
+                                        << texelPathName(widest);
+}
+
+namespace {
+
+struct PathCase {
+    TexelPath path;
+    const char *lacks;  // what a processor without it lacks
+};
+
+const PathCase PATH_CASES[] = {
+    {TEXEL_PATH_TABLES, "nothing"},  {TEXEL_PATH_SSE2, "SSE2"},          {TEXEL_PATH_AVX2, "AVX2"},
+    {TEXEL_PATH_AVX512BW, "AVX-512BW"}, {TEXEL_PATH_AVX512_VBMI, "AVX-512 VBMI"},
+};
+
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << texelPathName(c.path);
+}
+
+// The path chosen for the test's length, and the processor's own after it.
+class TexelConvertPath : public ::testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override
+    {
+        if (!texelPathSupported(GetParam().path)) GTEST_SKIP() << "processor lacks " << GetParam().lacks;
+        ASSERT_TRUE(selectTexelPath(GetParam().path));
+        ASSERT_EQ(texelPathInUse(), GetParam().path);
+    }
+    void TearDown() override { selectTexelPath(TEXEL_PATH_WIDEST); }
+};
+
+} // namespace
+
+// Every format of fixed meaning in rows of every width from 1 to 2 x 64 +
+// 63 and two of 256 and more: each remainder of the widest loop (64 texels
+// of the byte look-up, 32 of 565 with AVX-512) and of each narrower one that
+// finishes a row. Packed rows convert as one run of three rows (three is
+// odd, so the runs leave every remainder too), padded ones row by row.
+// The reference is each value the format has, once, in a level one texel
+// wide converted with the tables alone. Buffers are exactly as long as the
+// texels, so a read or a write past them stops the sanitizer.
+TEST_P(TexelConvertPath, EveryFormatAndTailMatchesTheTables)
+{
+    setUpTables();
+    static const struct { GrTextureFormat_t format; const char *name; } formats[] = {
+        {GR_TEXFMT_RGB_332, "RGB_332"},
+        {GR_TEXFMT_YIQ_422, "YIQ_422"},
+        {GR_TEXFMT_ALPHA_8, "ALPHA_8"},
+        {GR_TEXFMT_INTENSITY_8, "INTENSITY_8"},
+        {GR_TEXFMT_ALPHA_INTENSITY_44, "ALPHA_INTENSITY_44"},
+        {GR_TEXFMT_P_8, "P_8"},
+        {GR_TEXFMT_ARGB_8332, "ARGB_8332"},
+        {GR_TEXFMT_AYIQ_8422, "AYIQ_8422"},
+        {GR_TEXFMT_RGB_565, "RGB_565"},
+        {GR_TEXFMT_ARGB_1555, "ARGB_1555"},
+        {GR_TEXFMT_ARGB_4444, "ARGB_4444"},
+        {GR_TEXFMT_ALPHA_INTENSITY_88, "ALPHA_INTENSITY_88"},
+        {GR_TEXFMT_AP_88, "AP_88"},
+    };
+    std::vector<FxU32> widths;
+    for (FxU32 w = 1; w <= 2 * 64 + 63; w++) widths.push_back(w);
+    widths.push_back(256);
+    widths.push_back(300);
+    const FxU32 height = 3;
+    static const FxU32 paddings[] = {0, 12};
+
+    for (const auto &f : formats) {
+        const FxU32 bytes = texelReadBytes(f.format), values = bytes == 2 ? 65536 : 256;
+        std::vector<FxU8> all(bytes * values);
+        for (FxU32 v = 0; v < values; v++) putTexel(&all[bytes * v], bytes, v);
+        std::vector<FxU8> column(8 * values);
+        ASSERT_TRUE(selectTexelPath(TEXEL_PATH_TABLES));
+        convertTexels(conversion(f.format, all.data(), all.size(), 1, values, column.data(), 8));
+        ASSERT_TRUE(selectTexelPath(GetParam().path));
+        std::vector<FxU32> reference(values);
+        for (FxU32 v = 0; v < values; v++) reference[v] = wordAt(&column[8 * v]);
+
+        for (FxU32 width : widths) {
+            std::vector<FxU32> texels(width * height);
+            std::vector<FxU8> source(bytes * texels.size());
+            for (FxU32 i = 0; i < texels.size(); i++) {
+                texels[i] = ((i + 977 * width) * 2654435761u >> 11) & (values - 1);
+                putTexel(&source[bytes * i], bytes, texels[i]);
+            }
+            for (FxU32 padding : paddings) {
+                const FxU32 pitch = width * 4 + padding;
+                std::vector<FxU8> out((size_t)pitch * height, 0xCD);
+                convertTexels(
+                    conversion(f.format, source.data(), source.size(), width, height, out.data(), (FxI32)pitch));
+                for (FxU32 i = 0; i < texels.size(); i++) {
+                    const FxU32 expected = reference[texels[i]];
+                    const FxU32 got = wordAt(&out[(size_t)(i / width) * pitch + 4 * (i % width)]);
+                    ASSERT_EQ(got, expected) << f.name << " rows of " << width << " pitch " << pitch << ": texel "
+                                             << i % width << " of row " << i / width << ", value 0x" << std::hex
+                                             << texels[i] << " expected 0x" << expected << " got 0x" << got;
+                }
+                for (FxU32 r = 0; r < height && padding; r++)
+                    for (FxU32 b = width * 4; b < pitch; b++)
+                        ASSERT_EQ(out[(size_t)r * pitch + b], 0xCD)
+                            << f.name << " rows of " << width << ": padding byte " << b << " of row " << r << " written";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, TexelConvertPath, ::testing::ValuesIn(PATH_CASES),
+                         [](const ::testing::TestParamInfo<PathCase> &info) {
+                             return std::string(texelPathName(info.param.path));
+                         });

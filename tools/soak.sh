@@ -3,7 +3,9 @@
 # with platform calls failing at random), the fault sweep, 1,000 open/close
 # cycles and 100,000 frames on Wine's real device, and the native fuzzers for
 # longer than the test command gives them. Prints the figures at the end; it
-# passes when crashes, hangs, fence faults and leaks are all 0.
+# passes when crashes, hangs, fence faults and leaks are all 0. Before them,
+# each failed program is named with its log; a failed hostile-call process
+# also with its seed and the line that replays it.
 #   GLIDE_SOAK_CALLS (10000000), GLIDE_SOAK_SHARDS (half the cores, 2 to
 #   10), GLIDE_SOAK_CHUNK (calls per process, 10000), GLIDE_SOAK_CYCLES
 #   (1000), GLIDE_SOAK_FRAMES (100000), GLIDE_SOAK_FUZZ_SECONDS (120 per
@@ -66,7 +68,11 @@ fuzz_shard() {
         local this=$chunk; [ $((share - done)) -lt "$this" ] && this=$((share - done))
         GLIDE_HOSTILE_SEED=$seed GLIDE_HOSTILE_CALLS=$this GLIDE_HOSTILE_INJECT=$inject GLIDE_HOSTILE_HANG_MS=$hang_ms \
             run_windows "$logs/fuzz-$seed.log" 3000 ./call_fuzz_test.exe --gtest_filter=HostileCalls.Replay
-        echo "exit $?" >>"$logs/fuzz-$seed.log"
+        local rc=$?
+        # The whole run, for a failure that printed no replay line of its own.
+        echo "soak run: GLIDE_HOSTILE_SEED=$seed GLIDE_HOSTILE_CALLS=$this GLIDE_HOSTILE_INJECT=$inject" \
+            "call_fuzz_test.exe --gtest_filter=HostileCalls.Replay" >>"$logs/fuzz-$seed.log"
+        echo "exit $rc" >>"$logs/fuzz-$seed.log"
         done=$((done + this)); n=$((n + 1))
     done
 }
@@ -89,6 +95,26 @@ for fuzzer in "$root"/build/fuzz/bin/*_fuzz; do
     fi
 done
 for p in "${pids[@]}"; do wait "$p"; done
+
+# Each failed program: what failed, its log, and for the hostile caller the
+# seed and the line that replays it (the caller's own, which stops at the
+# failing call, or else the whole run's).
+report_failure() {
+    local log=$1 what=$2
+    echo "soak: FAILED $what ($(grep -E '^exit [0-9]+' "$log" | tail -1)), log $log"
+    tr -d '\r' <"$log" | grep -E "^hostile calls: |^\[  FAILED  \] .* \([0-9]+ ms\)$" | sed 's/^/  /'
+    tr -d '\r' <"$log" | grep -E -A4 ": Failure$" | grep -v '^--$' | head -15 | sed 's/^/  /'
+}
+for log in $(grep -L "^exit 0" "$logs"/fuzz-*.log 2>/dev/null); do
+    seed=${log##*/fuzz-}; seed=${seed%.log}
+    report_failure "$log" "hostile calls of seed $seed"
+    replay=$(tr -d '\r' <"$log" | grep -E "^replay: " | tail -1)
+    [ -n "$replay" ] || replay="replay: $(grep -E '^soak run: ' "$log" | tail -1 | sed 's/^soak run: //')"
+    echo "  $replay"
+done
+for log in "$logs/long.log" "$logs/sweep.log"; do
+    grep -q "^exit 0" "$log" 2>/dev/null || report_failure "$log" "$(basename "$log" .log)"
+done
 
 sum() { cat "$logs"/fuzz-*.log | grep -Eo "$1 [0-9]+" | awk '{s += $NF} END {print s + 0}'; }
 count() { cat "$logs"/fuzz-*.log "$logs/long.log" "$logs/sweep.log" | grep -c "hostile calls: $1" ; }

@@ -13,9 +13,13 @@ namespace {
 // A crash must reach the harness's own report, not gtest's handler.
 const bool noCatching = (GTEST_FLAG_SET(catch_exceptions, false), true);
 
-void expectSurvived(const HostileFigures &f, long calls)
+void expectSurvived(const HostileFigures &f, long calls, unsigned injectOneIn)
 {
     EXPECT_EQ(f.calls, calls);
+    // A run with failures in which none came has tested the intact platform.
+    if (injectOneIn) {
+        EXPECT_GT(f.faultsInjected, 0) << "no platform call failed in a run with 1 in " << injectOneIn << " failing";
+    }
     EXPECT_EQ(f.leaks, 0) << "device objects, texture records or frame buffers left after the close";
     EXPECT_GT(f.opens, 0) << "no open succeeded: the drawing paths were not reached";
     EXPECT_GT(f.frames, 0);
@@ -43,7 +47,7 @@ TEST(HostileCallsTable, EveryExportHasASignature)
 // call in 300 failing.
 static void run(uint64_t seed, unsigned injectOneIn)
 {
-    expectSurvived(runHostileCalls({seed, 20000, injectOneIn}), 20000);
+    expectSurvived(runHostileCalls({seed, 20000, injectOneIn}), 20000, injectOneIn);
 }
 
 TEST_F(HostileCalls, Seed1) { run(1, 0); }
@@ -60,5 +64,6 @@ TEST_F(HostileCalls, Replay)
     uint64_t seed = environmentNumber("GLIDE_HOSTILE_SEED", 0);
     if (!seed) GTEST_SKIP() << "no GLIDE_HOSTILE_SEED given";
     long calls = (long)environmentNumber("GLIDE_HOSTILE_CALLS", 100000);
-    expectSurvived(runHostileCalls({seed, calls, (unsigned)environmentNumber("GLIDE_HOSTILE_INJECT", 0)}), calls);
+    unsigned injectOneIn = (unsigned)environmentNumber("GLIDE_HOSTILE_INJECT", 0);
+    expectSurvived(runHostileCalls({seed, calls, injectOneIn}), calls, injectOneIn);
 }

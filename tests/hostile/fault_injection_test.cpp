@@ -1,11 +1,20 @@
 // Every checked platform call of a step fails in turn, on Wine's real device:
 // the open, drawing, downloads, state replay, the swap, the frame-buffer
-// calls (once exported) and the close. The step is first run with nothing
+// calls and the close (holding what a game holds then: textures, a read-back
+// done, a write lock with pixels written). The step is first run with nothing
 // failing to number its checked calls; then once per call with that one
-// failing. Each time the library must come back, report the failure where its
-// result can (an open that fails says FXFALSE and leaves nothing behind; an
-// open that says FXTRUE has all its resources), hold no device object it does
-// not know of, and work again: the next open clears and reads back exactly.
+// failing. Every run starts from the same state, a device just opened (and
+// for the close, the holdings made again), since a texture or surface kept
+// from an earlier run would skip its creation and shift the numbers. After
+// each failing run:
+// - the injection's records show that the call with that number, of the name
+//   it had in the numbering, was reached and failed; a step that makes no
+//   checked call fails the test;
+// - an open that says FXTRUE has all its resources, and while a device is open
+//   the library holds no texture or surface it does not know of;
+// - the library works again: the close leaves no device object, surface,
+//   texture or frame buffer behind, and the next open clears and reads back
+//   exactly.
 // Objects are counted by the injection's own records (fault_injection.h),
 // independently of the library's.
 #include "device_test.h"
@@ -113,7 +122,7 @@ void swapStep()
     grRenderBuffer(GR_BUFFER_BACKBUFFER);
 }
 
-// The frame-buffer calls, skipped while they are not exported.
+// The frame-buffer calls, through the exports as a game makes them.
 void lfbStep()
 {
     GrLfbInfo_t info = {};
@@ -162,7 +171,8 @@ struct FaultSweep : DeviceTest {
         DeviceTest::TearDown();
     }
 
-    // After the step with one failure: the library still works as new.
+    // The close of what came before leaves nothing, and the next open works
+    // as new: the state every numbered run starts from.
     void expectWorksAgain()
     {
         resetInjection(INJECT_OFF);
@@ -176,37 +186,78 @@ struct FaultSweep : DeviceTest {
         EXPECT_EQ(renderTargetPixel(glideState.renderBufferIndex & 1, 5, 5), 0xC08040u) << "the next clear";
     }
 
-    // Runs the step once per checked call in it, that call failing.
-    void sweep(Step step, bool openFirst)
+    // The names of the calls the numbering run made, by number.
+    std::vector<std::string> numberedCalls()
     {
-        if (openFirst) {
-            ASSERT_TRUE(openSmall());
-        }
+        std::vector<std::string> names;
+        for (long n = 0; n < injection.calls && n < INJECTION_NAMES_KEPT; n++) names.push_back(injection.names[n]);
+        return names;
+    }
+
+    // The run just made failed call k, the call of that number in the numbering.
+    void expectFailed(long k, const std::vector<std::string> &numbered)
+    {
+        ASSERT_EQ(injection.failedAt, k) << "call " << k << " (" << numbered[k - 1]
+                                         << ") was not reached or did not fail; the run made " << injection.calls
+                                         << " checked calls";
+        EXPECT_EQ(injection.failedName, numbered[k - 1]) << "call " << k << " is another call than in the numbering";
+    }
+
+    // Runs the step once with nothing failing to number its checked calls,
+    // then once per call with that one failing. `prepare` runs before the
+    // step each time, with nothing failing, and is not numbered.
+    void sweep(Step step, Step prepare = nullptr)
+    {
+        expectWorksAgain();
+        if (HasFatalFailure()) return;
+        if (prepare) prepare();
+        if (HasFatalFailure()) return;
         resetInjection(INJECT_OFF);
         step();
         const long calls = injection.calls;
-        ASSERT_GT(calls, 0) << "the step makes no checked call";
+        ASSERT_GT(calls, 0) << "the step makes no checked call: the sweep would test nothing";
+        ASSERT_LE(calls, (long)INJECTION_NAMES_KEPT) << "more checked calls than the injection keeps names of";
+        const std::vector<std::string> numbered = numberedCalls();
         printf("%ld checked calls, each failed once\n", calls);
         for (long k = 1; k <= calls; k++) {
-            resetInjection(INJECT_OFF);
-            if (openFirst && !display.d3dDevice) {
-                ASSERT_TRUE(openSmall());
-            }
+            SCOPED_TRACE(std::string("failing call ") + std::to_string(k) + " of " + std::to_string(calls) + ": " +
+                         numbered[k - 1]);
+            expectWorksAgain();
+            if (HasFatalFailure()) return;
+            if (prepare) prepare();
+            if (HasFatalFailure()) return;
             resetInjection(INJECT_NTH, k);
             step();
-            const char *failed = injection.lastName;
+            expectFailed(k, numbered);
             resetInjection(INJECT_OFF);
-            SCOPED_TRACE(std::string("failing call ") + std::to_string(k) + " of " + std::to_string(calls) + ": " +
-                         (failed ? failed : "?"));
             if (display.d3dDevice) {
                 EXPECT_EQ(injection.liveTextures, texturesHeld()) << "device textures the library lost track of";
                 EXPECT_EQ(injection.liveSurfaces, surfacesHeld()) << "surfaces the library lost track of";
             }
             if (HasFailure()) return;
         }
+        SCOPED_TRACE("after the last failing call");
         expectWorksAgain();
     }
 };
+
+// What a game holds when it closes: its textures on the device, a read-back
+// done, and a write lock on the given buffer with pixels written into it.
+template <GrBuffer_t LOCKED> void holdWhatAGameHolds()
+{
+    downloadStep();
+    EXPECT_GT(texturesHeld(), 2) << "no texture of the game's on the device besides the frame buffer's two";
+    grBufferClear(0x00FF00FF, 0, 0);
+    std::vector<FxU16> read(64 * 64);
+    ASSERT_EQ(grLfbReadRegion(GR_BUFFER_BACKBUFFER, 0, 0, 64, 64, 128, read.data()), FXTRUE) << "the read-back";
+    EXPECT_EQ(read[5 * 64 + 5], 0xF81F) << "the read-back of a magenta clear";
+    GrLfbInfo_t info = {};
+    info.size = sizeof(info);
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, LOCKED, GR_LFBWRITEMODE_565, GR_ORIGIN_UPPER_LEFT, FXFALSE, &info), FXTRUE)
+        << "the write lock";
+    ASSERT_TRUE(info.lfbPtr) << "a write lock with no buffer";
+    for (int y = 0; y < 40; y++) ((FxU16 *)((BYTE *)info.lfbPtr + y * info.strideInBytes))[y] = 0xF800;
+}
 
 } // namespace
 
@@ -215,15 +266,18 @@ TEST_F(FaultSweep, Open)
     resetInjection(INJECT_OFF);
     ASSERT_TRUE(openSmall());
     const long calls = injection.calls;
-    grSstWinClose();
     ASSERT_GT(calls, 5);
+    ASSERT_LE(calls, (long)INJECTION_NAMES_KEPT);
+    const std::vector<std::string> numbered = numberedCalls();
+    grSstWinClose();
     printf("%ld checked calls, each failed once\n", calls);
     for (long k = 1; k <= calls; k++) {
+        SCOPED_TRACE(std::string("failing call ") + std::to_string(k) + " of " + std::to_string(calls) + ": " +
+                     numbered[k - 1]);
         resetInjection(INJECT_NTH, k);
         FxBool opened = grSstWinOpen(0, GR_RESOLUTION_320x240, GR_REFRESH_60Hz, 0, 0, 2, 1);
-        const char *failed = injection.lastName;
+        expectFailed(k, numbered);
         resetInjection(INJECT_OFF);
-        SCOPED_TRACE(std::string("failing call ") + std::to_string(k) + " of " + std::to_string(calls) + ": " + failed);
         if (opened) {
             EXPECT_TRUE(deviceComplete()) << "an open that succeeded lacks a resource";
             EXPECT_EQ(injection.liveTextures, texturesHeld());
@@ -237,43 +291,34 @@ TEST_F(FaultSweep, Open)
 
 TEST_F(FaultSweep, Drawing)
 {
-    sweep(drawStep, true);
+    sweep(drawStep);
 }
 
 TEST_F(FaultSweep, Downloads)
 {
-    sweep(downloadStep, true);
+    sweep(downloadStep);
 }
 
 TEST_F(FaultSweep, StateAndSwap)
 {
-    sweep([] { stateStep(); swapStep(); }, true);
+    sweep([] { stateStep(); swapStep(); });
 }
 
 TEST_F(FaultSweep, FrameBuffer)
 {
-    if (!exportedEntry("grLfbLock")) GTEST_SKIP() << "grLfbLock is not exported yet";
-    sweep(lfbStep, true);
+    ASSERT_TRUE(exportedEntry("grLfbLock")) << "grLfbLock is not exported";
+    sweep(lfbStep);
 }
 
+// The close merges the locked buffer's written pixels before it releases
+// anything; whichever of its calls fails, everything is still released.
 TEST_F(FaultSweep, Close)
 {
-    ASSERT_TRUE(openSmall());
-    downloadStep();
-    resetInjection(INJECT_OFF);
-    grSstWinClose();
-    const long calls = injection.calls;
-    if (calls == 0) GTEST_SKIP() << "the close makes no checked call";
-    for (long k = 1; k <= calls; k++) {
-        resetInjection(INJECT_OFF);
-        ASSERT_TRUE(openSmall());
-        downloadStep();
-        lfbStep();
-        resetInjection(INJECT_NTH, k);
-        grSstWinClose();
-        const char *failed = injection.lastName;
-        SCOPED_TRACE(std::string("failing call ") + std::to_string(k) + ": " + failed);
-        expectWorksAgain();
-        if (HasFailure()) return;
-    }
+    sweep([] { grSstWinClose(); }, holdWhatAGameHolds<GR_BUFFER_BACKBUFFER>);
+}
+
+// A front-buffer lock is presented at its unlock as well.
+TEST_F(FaultSweep, CloseWithFrontBufferLock)
+{
+    sweep([] { grSstWinClose(); }, holdWhatAGameHolds<GR_BUFFER_FRONTBUFFER>);
 }

@@ -14,6 +14,7 @@ bool injectNow(const char *name)
 {
     injection.calls++;
     injection.lastName = name;
+    if (injection.calls <= INJECTION_NAMES_KEPT) injection.names[injection.calls - 1] = name;
     bool fail = false;
     if (injection.mode == INJECT_NTH) {
         fail = injection.calls == injection.failAt;
@@ -21,7 +22,11 @@ bool injectNow(const char *name)
         injection.random = injection.random * 1664525u + 1013904223u;
         fail = (injection.random >> 8) % injection.oneIn == 0;
     }
-    if (fail) injection.injected++;
+    if (fail) {
+        injection.injected++;
+        injection.failedAt = injection.calls;
+        injection.failedName = name;
+    }
     return fail;
 }
 
@@ -381,6 +386,8 @@ void resetInjection(InjectionMode mode, long failAt, unsigned oneIn, unsigned se
     injection.oneIn = oneIn;
     injection.random = seed;
     injection.lastName = "";
+    injection.failedAt = 0;
+    injection.failedName = "";
 }
 
 long texturesHeld()

@@ -17,6 +17,8 @@ enum InjectionMode {
     INJECT_RANDOM, // each call fails with a chance of 1 in oneIn
 };
 
+enum { INJECTION_NAMES_KEPT = 512 };
+
 struct InjectionState {
     InjectionMode mode;
     long calls;          // failable calls so far
@@ -24,7 +26,13 @@ struct InjectionState {
     unsigned oneIn;      // for INJECT_RANDOM
     unsigned random;     // its generator's state
     long injected;       // failures handed out
-    const char *lastName; // the call that failed last, or that was made last
+    const char *lastName; // the call made last
+    // The call that failed last since the reset, by number and name (0 and
+    // "" for none): a sweep sees that the call it meant to fail was reached.
+    long failedAt;
+    const char *failedName;
+    // The names of the first calls since the reset, names[n - 1] for call n.
+    const char *names[INJECTION_NAMES_KEPT];
     long liveTextures, liveSurfaces, liveDevices;
     long messageBoxes;   // dialogs dismissed by the hook
 };

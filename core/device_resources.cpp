@@ -36,6 +36,7 @@ static HRESULT createOverlay()
     if (!image) return E_OUTOFMEMORY;
     memset(image, 0, imageSize);
     makeDdsHeader(image, width, height);
+    forgetOverlayRows();
     HRESULT result = displayPlatform.createTextureFromImage(device, image, imageSize, width, height, 0,
                                                             D3DPOOL_SYSTEMMEM, &overlayStagingTexture);
     if (SUCCEEDED(result))

@@ -40,4 +40,8 @@ extern GrColorFormat_t lfbWriteColorFormat;
 // swap and change of the render buffer calls this.
 void invalidateReadback();
 
+// The overlay textures are made anew, all zero: no row of them holds the
+// texels of an earlier merge, whatever the last device left.
+void forgetOverlayRows();
+
 #endif

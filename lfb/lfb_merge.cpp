@@ -198,9 +198,13 @@ void bindDrawingTarget(IDirect3DDevice9 *device)
 
 } // namespace
 
+void forgetOverlayRows()
+{
+    stagingRowsHeld = LfbRows{0, 0};
+}
+
 HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked)
 {
-    // Held rows of another screen size are cut to this one's.
     FxU32 h = display.glideHeight;
     LfbRows held = {stagingRowsHeld.first < h ? stagingRowsHeld.first : h,
                     stagingRowsHeld.end < h ? stagingRowsHeld.end : h};

@@ -205,21 +205,16 @@ void forgetOverlayRows()
 
 HRESULT lockStagingRows(LfbRows rows, bool clear, D3DLOCKED_RECT *locked)
 {
-    FxU32 h = display.glideHeight;
-    LfbRows held = {stagingRowsHeld.first < h ? stagingRowsHeld.first : h,
-                    stagingRowsHeld.end < h ? stagingRowsHeld.end : h};
+    const LfbRows held = stagingRowsHeld;
     // The caller writes every texel of its own rows; only the rest is cleared.
     LfbRows above = {held.first, held.end < rows.first ? held.end : rows.first};
     LfbRows below = {held.first > rows.end ? held.first : rows.end, held.end};
-    bool clearedAbove = clearRows(above), clearedBelow = clearRows(below);
+    bool cleared = clearRows(above);
+    cleared = clearRows(below) && cleared;
     HRESULT hr = lockRows(rows, locked);
     if (SUCCEEDED(hr) && clear) zeroRows(*locked, rows);
-    LfbRows kept = {0, 0};
-    if (!clearedAbove) kept = spanOf(kept, above);
-    if (!clearedBelow) kept = spanOf(kept, below);
-    // Held rows inside a range that could not be locked were not rewritten.
-    LfbRows inside = {held.first > rows.first ? held.first : rows.first, held.end < rows.end ? held.end : rows.end};
-    stagingRowsHeld = spanOf(kept, SUCCEEDED(hr) ? rows : inside);
+    // Whatever a failed lock left is cleared by the next merge.
+    stagingRowsHeld = cleared && SUCCEEDED(hr) ? rows : spanOf(held, rows);
     return hr;
 }
 

@@ -41,10 +41,9 @@ struct FogLookupTables {
 // outside the int range give its nearer bound.
 FxI32 truncateSaturated(float value);
 
-// The combine state samples the texture: the vertex carries u, v.
+// The combine state samples the texture: the vertex carries u, v, and its rhw
+// is the vertex's one-over-w.
 bool textureUsed(const GlideState &state);
-// The combine state needs perspective: rhw is the vertex's one-over-w.
-bool rhwUsed(const GlideState &state);
 
 // Direct3D depth of one vertex for a Glide depth-buffer mode.
 float screenDepth(float ooz, float oow, FxI32 depthBufferMode, FxI16 depthBias);

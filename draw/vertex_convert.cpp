@@ -94,23 +94,19 @@ FxI32 truncateSaturated(float value)
     return (FxI32)value;
 }
 
-// Of the combine factors, only the LOD fraction counts as using the texture.
+// The combine rows read the texture through its colour (the "other"
+// source), through its alpha (as a factor, an argument or the blend of
+// BLENDTEXTUREALPHA) or through the LOD-fraction rows, which take it as an
+// argument. Whatever reads it needs its coordinates, and their perspective:
+// an unblended texture alpha still decides the alpha test.
 bool textureUsed(const GlideState &s)
 {
     return s.textureActive == 1 &&
            (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE ||
+            s.colorCombineFactor == GR_COMBINE_FACTOR_TEXTURE_ALPHA ||
             s.colorCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION ||
             s.alphaCombineOther == GR_COMBINE_OTHER_TEXTURE ||
-            s.alphaCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION);
-}
-
-bool rhwUsed(const GlideState &s)
-{
-    // Texture alpha alone, unblended, needs no perspective.
-    return s.textureActive == 1 &&
-           (s.colorCombineOther == GR_COMBINE_OTHER_TEXTURE ||
-            s.colorCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION ||
-            (s.alphaCombineOther == GR_COMBINE_OTHER_TEXTURE && s.alphaBlendEnabled == 1) ||
+            s.alphaCombineFactor == GR_COMBINE_FACTOR_TEXTURE_ALPHA ||
             s.alphaCombineFactor == GR_COMBINE_FACTOR_LOD_FRACTION);
 }
 
@@ -151,7 +147,7 @@ void convertVertexPositions(const GrVertex *const vertices[], int count, const G
     bool biased = true;
     for (int n = 0; n < count; n++)
         biased = biased && vertices[n]->x >= SNAP_THRESHOLD && vertices[n]->y >= SNAP_THRESHOLD;
-    bool perspective = rhwUsed(state);
+    bool perspective = textureUsed(state);
 
     for (int n = 0; n < count; n++) {
         const GrVertex &v = *vertices[n];

@@ -5,6 +5,7 @@
 // rounding, and interpolated ones are compared within two steps.
 #include <math.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 #include <utility>
 #include "device_test.h"
@@ -403,7 +404,7 @@ TEST_F(DrawTriangle, VertexFormatFollowsTheTextureUsedTest)
         {0, GR_COMBINE_OTHER_TEXTURE, GR_COMBINE_OTHER_TEXTURE, 1, 0xC4},
         {1, GR_COMBINE_OTHER_ITERATED, GR_COMBINE_OTHER_CONSTANT, 0, 0xC4},
         {1, GR_COMBINE_OTHER_TEXTURE, GR_COMBINE_OTHER_CONSTANT, 0, 0x1C4},
-        // Texture alpha unblended: no perspective, but the coordinates go out.
+        // Texture alpha unblended, as for an alpha test.
         {1, GR_COMBINE_OTHER_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0, 0x1C4},
     };
     ASSERT_TRUE(openGlide());
@@ -515,4 +516,80 @@ TEST_F(DrawTriangle, TextureCoordinatesFollowTheRecordsAspect)
                                                    << std::hex << row.pixel << " got 0x" << drawnPixel(row.x, 2);
     }
     device->SetTexture(0, NULL);
+}
+
+namespace {
+
+// A 2x2 ARGB 4444 texture at address 0, downloaded and selected through the
+// interface; texels in row order (0,0) (1,0) (0,1) (1,1).
+void selectTwoByTwo(const FxU16 (&texels)[4])
+{
+    GrTexInfo info = {GR_LOD_2, GR_LOD_2, GR_ASPECT_1x1, GR_TEXFMT_ARGB_4444, (void *)texels};
+    grTexDownloadMipMap(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &info);
+    grTexSource(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &info);
+}
+
+// The Glide square 0..64 with s and t running 0..256 across it, each
+// vertex's coordinates premultiplied by its oow.
+void drawTexturedSquare(float oow)
+{
+    GrVertex v[4] = {vertexAt(0, 0), vertexAt(64, 0), vertexAt(0, 64), vertexAt(64, 64)};
+    for (int n = 0; n < 4; n++) {
+        v[n].oow = oow;
+        v[n].tmuvtx[0].sow = (n & 1 ? 256.0f : 0.0f) * oow;
+        v[n].tmuvtx[0].tow = (n & 2 ? 256.0f : 0.0f) * oow;
+    }
+    drawTriangle(v[0], v[1], v[2]);
+    drawTriangle(v[1], v[3], v[2]);
+}
+
+// The pixel at the centre of each quadrant of the square, in texel order.
+::testing::AssertionResult quadrantsAre(const FxU32 (&expected)[4])
+{
+    static const int AT[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48}};
+    for (int n = 0; n < 4; n++) {
+        FxU32 got = drawnPixel(AT[n][0], AT[n][1]);
+        if (got != expected[n]) {
+            char text[96];
+            snprintf(text, sizeof(text), "quadrant %d at %d,%d: expected 0x%06X got 0x%06X", n, AT[n][0], AT[n][1],
+                     (unsigned)expected[n], (unsigned)got);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The colour scaled by the texture's alpha reads the texture through that
+// factor alone: each quadrant shows its own texel's alpha.
+TEST_F(DrawTriangle, ColourScaledByTextureAlphaSamplesEachTexel)
+{
+    ASSERT_TRUE(openGlide());
+    const FxU16 texels[4] = {0xFFFF, 0x8FFF, 0x4FFF, 0x0FFF};
+    selectTwoByTwo(texels);
+    grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_TEXTURE_ALPHA, GR_COMBINE_LOCAL_CONSTANT,
+                   GR_COMBINE_OTHER_ITERATED, FXFALSE);
+    grBufferClear(0x00FF00, 0, 0);
+    drawTexturedSquare(1.0f);
+    const FxU32 expected[4] = {0xFFFFFF, 0x888888, 0x444444, 0x000000};
+    EXPECT_TRUE(quadrantsAre(expected));
+}
+
+// An alpha-tested cut-out: colour from the vertices, alpha from the texture,
+// blending off, on a square at oow 0.5. Only the opaque diagonal is drawn,
+// where the texels lie once s and t are divided by one-over-w.
+TEST_F(DrawTriangle, AlphaTestedCutOutKeepsItsPerspective)
+{
+    ASSERT_TRUE(openGlide());
+    const FxU16 texels[4] = {0xFFFF, 0x0FFF, 0x0FFF, 0xFFFF};
+    selectTwoByTwo(texels);
+    guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
+    guAlphaSource(GR_ALPHASOURCE_TEXTURE_ALPHA);
+    grAlphaTestFunction(GR_CMP_GREATER);
+    grAlphaTestReferenceValue(0x80);
+    grBufferClear(0, 0, 0);
+    drawTexturedSquare(0.5f);
+    const FxU32 expected[4] = {WHITE, BLACK, BLACK, WHITE};
+    EXPECT_TRUE(quadrantsAre(expected));
 }

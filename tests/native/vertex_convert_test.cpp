@@ -6,6 +6,7 @@
 #include <string.h>
 #include "screen_vertex.h"
 #include "fog_lookup.h"
+#include "combine_tables.h"
 
 namespace {
 
@@ -167,23 +168,30 @@ TEST(VertexConvert, DepthForEveryMode)
     EXPECT_EQ(convertOne(vertex(1, 1), s).z, 0.0018310827f);
 }
 
-TEST(VertexConvert, TextureUsedAndRhwTests)
+// The rhw follows the texture-used test: a vertex of oow 0.5 keeps it as rhw
+// exactly when the texture is sampled.
+TEST(VertexConvert, TextureUsedTestAndItsReciprocalW)
 {
+    const FxI32 ALPHA = GR_COMBINE_FACTOR_TEXTURE_ALPHA, LOD = GR_COMBINE_FACTOR_LOD_FRACTION,
+                ONE = GR_COMBINE_FACTOR_ONE, TEX = GR_COMBINE_OTHER_TEXTURE, CON = GR_COMBINE_OTHER_CONSTANT;
     static const struct {
         FxBool active;
         FxI32 colorOther, colorFactor, alphaOther, alphaFactor;
         FxBool blend;
-        bool textured, perspective;
+        bool textured;
     } cases[] = {
-        {0, 1, 5, 1, 5, 1, false, false},
-        {2, 1, 5, 1, 5, 1, false, false},   // only exactly 1 is active
-        {1, 0, 8, 2, 8, 1, false, false},
-        {1, 1, 8, 2, 8, 0, true, true},
-        {1, 0, 5, 2, 8, 0, true, true},
-        {1, 0, 8, 2, 5, 0, true, true},
-        {1, 0, 8, 1, 8, 0, true, false},    // texture alpha unblended: no perspective
-        {1, 0, 8, 1, 8, 1, true, true},
-        {1, 0, 8, 1, 8, 2, true, false},
+        {0, TEX, LOD, TEX, LOD, 1, false},
+        {2, TEX, LOD, TEX, LOD, 1, false},  // only exactly 1 is active
+        {1, CON, ONE, CON, ONE, 1, false},
+        {1, CON, 12, CON, 13, 1, false},    // the complemented factors read no texture here
+        {1, TEX, ONE, CON, ONE, 0, true},
+        {1, CON, LOD, CON, ONE, 0, true},
+        {1, CON, ONE, CON, LOD, 0, true},
+        {1, CON, ALPHA, CON, ONE, 0, true},  // colour scaled by the texture's alpha
+        {1, CON, ONE, CON, ALPHA, 0, true},
+        {1, CON, ONE, TEX, ONE, 0, true},    // texture alpha unblended, as for an alpha test
+        {1, CON, ONE, TEX, ONE, 1, true},
+        {1, CON, ONE, TEX, ONE, 2, true},
     };
     for (const auto &c : cases) {
         GlideState s = plainState();
@@ -196,8 +204,75 @@ TEST(VertexConvert, TextureUsedAndRhwTests)
         SCOPED_TRACE(testing::Message() << "active " << c.active << " colour " << c.colorOther << "/" << c.colorFactor
                                         << " alpha " << c.alphaOther << "/" << c.alphaFactor << " blend " << c.blend);
         EXPECT_EQ(textureUsed(s), c.textured);
-        EXPECT_EQ(rhwUsed(s), c.perspective);
+        GrVertex v = vertex(1, 1);
+        v.oow = 0.5f;
+        EXPECT_EQ(convertOne(v, s).rhw, c.textured ? 0.5f : 1.0f);
     }
+}
+
+namespace {
+
+bool readsTextureSource(FxU32 argument)
+{
+    return (argument & 0x0F) == 2; // D3DTA_TEXTURE, whatever its modifiers
+}
+
+// What a stage setting reads of the texture: an argument that is the texture,
+// or the blend by texture alpha (D3DTOP_BLENDTEXTUREALPHA, and its
+// premultiplied form), which reads it with no argument naming it.
+bool stageReadsTexture(const StageSetting &stage)
+{
+    return readsTextureSource(stage.arg1) || readsTextureSource(stage.arg2) ||
+           (stage.setsArg0 && readsTextureSource(stage.arg0)) || stage.operation == 13 || stage.operation == 15;
+}
+
+} // namespace
+
+// Every combine row, and the fallback, that sets stage 0 to read the texture
+// gets texture coordinates; the other unit is set to read none of it.
+TEST(VertexConvert, EveryCombineRowThatReadsTheTextureUsesIt)
+{
+    const CombineArguments noTexture = {GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_CONSTANT,
+                                        GR_COMBINE_OTHER_CONSTANT, 0};
+    // Past the last row: an argument set no row matches, which gets the fallback.
+    const CombineArguments unmatched = {GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
+                                        GR_COMBINE_LOCAL_DEPTH, GR_COMBINE_OTHER_TEXTURE, 0};
+    int reading = 0;
+    for (int unit = 0; unit < 2; unit++) {
+        const CombineRow *rows = unit == 0 ? COLOR_COMBINE_ROWS : ALPHA_COMBINE_ROWS;
+        const int count = unit == 0 ? COLOR_COMBINE_ROW_COUNT : ALPHA_COMBINE_ROW_COUNT;
+        for (int n = 0; n <= count; n++) {
+            const CombineArguments args = n < count ? rows[n].match : unmatched;
+            for (FxBool invert = 0; invert <= 1; invert++) {
+                StageSetting stage = unit == 0 ? colorCombineStage(args, invert) : alphaCombineStage(args, invert);
+                if (!stageReadsTexture(stage)) continue;
+                reading++;
+                GlideState s = plainState();
+                s.textureActive = 1;
+                const CombineArguments &color = unit == 0 ? args : noTexture;
+                const CombineArguments &alpha = unit == 1 ? args : noTexture;
+                s.colorCombineFunction = color.function;
+                s.colorCombineFactor = color.factor;
+                s.colorCombineLocal = color.local;
+                s.colorCombineOther = color.other;
+                s.colorCombineInvert = color.invert;
+                s.alphaCombineFunction = alpha.function;
+                s.alphaCombineFactor = alpha.factor;
+                s.alphaCombineLocal = alpha.local;
+                s.alphaCombineOther = alpha.other;
+                s.alphaCombineInvert = alpha.invert;
+                EXPECT_TRUE(textureUsed(s))
+                    << (unit == 0 ? "colour" : "alpha") << (n < count ? " row " : " fallback ") << n
+                    << " (function " << args.function << ", factor " << args.factor << ", local " << args.local
+                    << ", other " << args.other << ", invert " << args.invert << ") texture invert " << invert
+                    << " reads the texture: operation " << stage.operation << " arguments 0x" << std::hex
+                    << stage.arg1 << " 0x" << stage.arg2 << std::dec;
+            }
+        }
+    }
+    // 24 colour rows and 17 alpha rows read the texture, at either invert
+    // flag; the fallbacks read none.
+    EXPECT_EQ(reading, 2 * (24 + 17));
 }
 
 TEST(VertexConvert, ReciprocalW)
@@ -257,18 +332,19 @@ TEST(VertexConvert, TextureCoordinatesByAspect)
     EXPECT_EQ(o.v, 0.5f);
 }
 
-TEST(VertexConvert, TextureCoordinatesWithoutPerspectiveAndOutOfRange)
+TEST(VertexConvert, TextureCoordinatesOfTextureAlphaAndOutOfRange)
 {
-    // Texture alpha with blending off: coordinates without the division.
+    // Texture alpha with blending off (an alpha-tested cut-out) still gets
+    // its coordinates divided by one-over-w.
     GlideState s = plainState();
     s.textureActive = 1;
     s.alphaCombineOther = GR_COMBINE_OTHER_TEXTURE;
     GrVertex v = vertex(1, 1);
     v.oow = 0.5f;
-    v.tmuvtx[0].sow = 64.0f;
-    v.tmuvtx[0].tow = 128.0f;
+    v.tmuvtx[0].sow = 32.0f;
+    v.tmuvtx[0].tow = 64.0f;
     ScreenVertex o = convertOne(v, s, UNSCALED, 4);
-    EXPECT_EQ(o.rhw, 1.0f);
+    EXPECT_EQ(o.rhw, 0.5f);
     EXPECT_EQ(o.u, 0.5f);
     EXPECT_EQ(o.v, 0.5f);
 

@@ -19,6 +19,15 @@ static IDirect3DSurface9 *renderTarget(FxI32 index)
     return display.renderTargets[index & 1];
 }
 
+void bindRenderTarget(IDirect3DSurface9 *target)
+{
+    IDirect3DDevice9 *device = display.d3dDevice;
+    D3DVIEWPORT9 viewport;
+    bool kept = SUCCEEDED(device->GetViewport(&viewport));
+    device->SetRenderTarget(0, target);
+    if (kept) device->SetViewport(&viewport);
+}
+
 extern "C" void FX_CALL grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth)
 {
     logApiCall("grBufferClear()");
@@ -80,7 +89,7 @@ extern "C" void FX_CALL grBufferSwap(FxI32 swapInterval)
     if (relockAfterSwap != 1) {
         glideState.backBufferIndex ^= 1;
         glideState.renderBufferIndex ^= 1;
-        device->SetRenderTarget(0, renderTarget(glideState.renderBufferIndex));
+        bindRenderTarget(renderTarget(glideState.renderBufferIndex));
     }
     if (GetActiveWindow() != display.outputWindow) SetForegroundWindow(GetActiveWindow());
     if (ShowCursor(FALSE) >= 0) ShowCursor(FALSE);
@@ -103,5 +112,5 @@ extern "C" void FX_CALL grRenderBuffer(GrBuffer_t buffer)
     else if (buffer == GR_BUFFER_FRONTBUFFER) glideState.renderBufferIndex = glideState.backBufferIndex ^ 1;
     invalidateReadback();
     // A negative buffer binds the current target again.
-    if (display.d3dDevice) display.d3dDevice->SetRenderTarget(0, renderTarget(glideState.renderBufferIndex));
+    if (display.d3dDevice) bindRenderTarget(renderTarget(glideState.renderBufferIndex));
 }

@@ -29,6 +29,12 @@ struct DisplayContext {
 
 extern DisplayContext display;
 
+// Binds a render target as the one drawn to. Binding resets the device
+// viewport to the whole target, and the viewport holds the clip window: the
+// one in force is set again, so a clip window set once holds across swaps
+// and buffer changes.
+void bindRenderTarget(IDirect3DSurface9 *target);
+
 // Takes the Glide size from outputWidth/outputHeight and sets the sizes,
 // scales and base gamma from the registry.
 void readRegistrySettings();

@@ -6,6 +6,8 @@
 #include "device_test.h"
 #include "display.h"
 #include <mmsystem.h>
+#include <string.h>
+#include <utility>
 #include "glide_state.h"
 #include "lfb_state.h"
 #include "call_log.h"
@@ -52,6 +54,37 @@ bool quadPassesDepthTest(float z)
     d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
     d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0]));
     return drawnPixel(150, 150) == 0xFFFFFF;
+}
+
+// The whole target drawn to, whatever viewport the clip window left.
+void clearWholeTarget()
+{
+    D3DVIEWPORT9 kept;
+    display.d3dDevice->GetViewport(&kept);
+    D3DVIEWPORT9 all = {0, 0, display.outputWidth, display.outputHeight, 0.0f, 1.0f};
+    display.d3dDevice->SetViewport(&all);
+    display.d3dDevice->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    display.d3dDevice->SetViewport(&kept);
+}
+
+// Two white triangles over the whole Glide screen.
+void drawWholeScreen()
+{
+    GrVertex a = vertexAt(0, 0), b = vertexAt(640, 0), c = vertexAt(0, 480), d = vertexAt(640, 480);
+    grDrawTriangle(&a, &b, &c);
+    grDrawTriangle(&b, &d, &c);
+}
+
+void writeOnePixelThroughALock()
+{
+    GrLfbInfo_t info;
+    memset(&info, 0, sizeof(info));
+    info.size = sizeof(info);
+    if (grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, GR_ORIGIN_UPPER_LEFT, FXFALSE, &info) !=
+        FXTRUE)
+        return;
+    *(FxU16 *)info.lfbPtr = 0x001F;
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
 }
 
 } // namespace
@@ -283,4 +316,73 @@ TEST_F(BufferTest, SwapKeepsTheCursorHidden)
     grBufferSwap(0);
     EXPECT_EQ(ShowCursor(TRUE), 0) << "the swap hides a shown cursor twice";
     ShowCursor(FALSE);
+}
+
+// A clip window set once keeps limiting clears and drawing whatever binds a
+// render target afterwards. Points are output pixels just inside and just
+// outside the window's viewport.
+TEST_F(BufferTest, ClipWindowHoldsAcrossSwapsRenderBuffersAndMerges)
+{
+    typedef std::vector<std::pair<int, int>> Points;
+    static const struct {
+        const char *name;
+        const char *resolution;
+        GrOriginLocation_t origin;
+        FxU32 minx, miny, maxx, maxy;
+        Points inside, outside;
+    } windows[] = {
+        {"upper left", "0", GR_ORIGIN_UPPER_LEFT, 100, 100, 300, 300,
+         {{100, 100}, {299, 299}}, {{50, 50}, {99, 200}, {300, 200}, {200, 99}, {200, 300}}},
+        {"lower left", "0", GR_ORIGIN_LOWER_LEFT, 100, 100, 300, 150,
+         {{100, 330}, {299, 379}}, {{50, 50}, {200, 329}, {200, 380}, {99, 355}, {300, 355}}},
+        {"scaled 1.6 lower left", "1", GR_ORIGIN_LOWER_LEFT, 10, 20, 110, 220,
+         {{16, 415}, {175, 734}}, {{16, 414}, {175, 735}, {15, 500}, {176, 500}}},
+    };
+    static const struct {
+        const char *name;
+        void (*run)();
+    } events[] = {
+        {"a swap", [] { grBufferSwap(0); }},
+        {"grRenderBuffer(0)", [] { grRenderBuffer(GR_BUFFER_FRONTBUFFER); }},
+        {"grRenderBuffer(1)", [] { grRenderBuffer(GR_BUFFER_BACKBUFFER); }},
+        {"a second swap", [] { grBufferSwap(0); }},
+        {"a restored snapshot and a swap", [] {
+             GrState saved;
+             grGlideGetState(&saved);
+             grClipWindow(0, 0, 640, 480);
+             grGlideSetState(&saved);
+             grBufferSwap(0);
+         }},
+        {"an unlock", writeOnePixelThroughALock},
+        {"a region write", [] {
+             const FxU16 blue = 0x001F;
+             grLfbWriteRegion(GR_BUFFER_BACKBUFFER, 0, 0, GR_LFB_SRC_FMT_565, 1, 1, 2, &blue);
+         }},
+    };
+    for (const auto &w : windows) {
+        setSettingString("Resolution", w.resolution);
+        ASSERT_TRUE(openGlide(GR_RESOLUTION_640x480, w.origin)) << w.name;
+        grClipWindow(w.minx, w.miny, w.maxx, w.maxy);
+        for (const auto &e : events) {
+            e.run();
+            clearWholeTarget();
+            grBufferClear(0xFF0000, 0, 0);
+            for (const auto &p : w.inside)
+                EXPECT_EQ(drawnPixel(p.first, p.second), 0xFF0000u)
+                    << w.name << ", after " << e.name << ": the clear missed " << p.first << "," << p.second;
+            for (const auto &p : w.outside)
+                EXPECT_EQ(drawnPixel(p.first, p.second), 0u)
+                    << w.name << ", after " << e.name << ": the clear reached " << p.first << "," << p.second;
+            clearWholeTarget();
+            drawWholeScreen();
+            for (const auto &p : w.inside)
+                EXPECT_EQ(drawnPixel(p.first, p.second), 0xFFFFFFu)
+                    << w.name << ", after " << e.name << ": the triangles missed " << p.first << "," << p.second;
+            for (const auto &p : w.outside)
+                EXPECT_EQ(drawnPixel(p.first, p.second), 0u)
+                    << w.name << ", after " << e.name << ": the triangles reached " << p.first << "," << p.second;
+        }
+        grSstWinClose();
+        clearSettings();
+    }
 }

@@ -131,8 +131,8 @@ void drawOverlayRows(IDirect3DDevice9 *device, LfbRows rows)
 }
 
 // The staging rows that may still hold texels of an earlier merge. The
-// overlay is drawn a band of rows at a time, but at a scale that is not a
-// whole number the band's edge samples the texel row beside it: every row
+// overlay is drawn a band of rows at a time, and a coordinate at the band's
+// edge that strays past it samples the texel row beside it: every row
 // outside the band must be 0 by then, in the staging texture and in the
 // overlay it is uploaded into. Clearing just before the next merge, instead
 // of right after the upload, spares a lock that would wait for the upload.

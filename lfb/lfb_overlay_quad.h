@@ -17,7 +17,9 @@ struct LfbOverlayQuad {
 // glideSize texels drawn over outputSize pixels (both above 0).
 double lfbTexelNudge(FxU32 glideSize, FxU32 outputSize);
 
-// The quad that draws the staging rows [first, end) over the whole width.
+// The quad that draws the staging rows [first, end) over the whole width:
+// it covers the output rows whose centres lie in those texel rows, and no
+// other.
 LfbOverlayQuad lfbOverlayQuad(FxU32 glideWidth, FxU32 glideHeight, FxU32 outputWidth, FxU32 outputHeight,
                               LfbRows rows);
 

@@ -149,3 +149,18 @@ TEST(LfbOverlayQuad, EveryOutputPixelSamplesTheTexelUnderItsCentre)
     // The precision the offset's comment asks of the device.
     EXPECT_GE(worst, 0.95 / 1050) << "closest coordinate to an edge, in texels";
 }
+
+TEST(LfbOverlayQuad, ABandCoversExactlyTheOutputRowsItsTexelsOwn)
+{
+    for (const SizePair &p : everySizePair())
+        for (FxU32 height = 1; height <= 2; height++)
+            for (FxU32 first = 0; first + height <= p.glideHeight; first++) {
+                LfbRows band = {first, first + height};
+                LfbOverlayQuad q = lfbOverlayQuad(p.glideWidth, p.glideHeight, p.outputWidth, p.outputHeight, band);
+                double closest = 1.0;
+                ASSERT_TRUE(samplesOwnTexels(rowsOf(q), p.glideHeight, p.outputHeight, band.first, band.end, &closest))
+                    << p.name << ", rows " << band.first << " to " << band.end;
+                ASSERT_GE(closest, promisedMargin(p.glideHeight, p.outputHeight))
+                    << p.name << ", rows " << band.first << " to " << band.end;
+            }
+}

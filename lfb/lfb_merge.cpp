@@ -5,6 +5,7 @@
 // state the draw changes is read first and put back after it, so the device
 // leaves the merge exactly as it came.
 #include "lfb_internal.h"
+#include "lfb_overlay_quad.h"
 #include "display.h"
 #include "glide_state.h"
 
@@ -115,37 +116,23 @@ void restoreStates(IDirect3DDevice9 *device, SavedDeviceState *saved)
         device->SetRenderState(MERGE_RENDER_STATES[n].state, saved->renderStates[n]);
 }
 
-// A pixel centre that lies exactly on a texel edge (at 2.25 or 2.5 times, a
-// quarter or a half of the way through a block) is otherwise left to the
-// rounding of the interpolated coordinate, which gives the texel above or to
-// the left about as often as the right one. Moving every coordinate a 256th
-// of a texel onward gives such a centre to the texel below or to the right,
-// as the quad's own top and left edges do. A 256th is as fine as the
-// coarsest texture units resolve, and at the settings' scales of the common
-// Glide sizes no other centre comes that close to an edge.
-const float TEXEL_NUDGE = 1.0f / 256.0f;
-
-// The rows [first, end) of the overlay, scaled to the output; pixel centres
-// lie half a pixel inside the quad's edges.
+// The rows [first, end) of the overlay, scaled to the output.
 void drawOverlayRows(IDirect3DDevice9 *device, LfbRows rows)
 {
-    float w = (float)display.glideWidth, h = (float)display.glideHeight;
-    float left = -0.5f, right = w * display.scaleX - 0.5f;
-    float top = rows.first * display.scaleY - 0.5f, bottom = rows.end * display.scaleY - 0.5f;
-    float u0 = TEXEL_NUDGE / w, u1 = (w + TEXEL_NUDGE) / w;
-    float v0 = (rows.first + TEXEL_NUDGE) / h, v1 = (rows.end + TEXEL_NUDGE) / h;
+    LfbOverlayQuad q =
+        lfbOverlayQuad(display.glideWidth, display.glideHeight, display.outputWidth, display.outputHeight, rows);
     const OverlayVertex quad[4] = {
-        {left, top, 0.0f, 1.0f, u0, v0},
-        {right, top, 0.0f, 1.0f, u1, v0},
-        {left, bottom, 0.0f, 1.0f, u0, v1},
-        {right, bottom, 0.0f, 1.0f, u1, v1},
+        {q.left, q.top, 0.0f, 1.0f, q.u0, q.v0},
+        {q.right, q.top, 0.0f, 1.0f, q.u1, q.v0},
+        {q.left, q.bottom, 0.0f, 1.0f, q.u0, q.v1},
+        {q.right, q.bottom, 0.0f, 1.0f, q.u1, q.v1},
     };
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(OverlayVertex));
 }
 
 // The staging rows that may still hold texels of an earlier merge. The
-// overlay is drawn a band of rows at a time, but at a scale that is not a
-// whole number the band's edge samples the texel row beside it: every row
+// overlay is drawn a band of rows at a time, and a coordinate at the band's
+// edge that strays past it samples the texel row beside it: every row
 // outside the band must be 0 by then, in the staging texture and in the
 // overlay it is uploaded into. Clearing just before the next merge, instead
 // of right after the upload, spares a lock that would wait for the upload.

@@ -385,6 +385,36 @@ TEST_F(LfbLock, AHeldLockWhoseRelockFailsStaysHeldOverTheSwap)
     EXPECT_EQ(lfbLocked, 0);
 }
 
+// A snapshot restored while a lock is held can name a buffer that the
+// close's unlock refuses. The close ends the lock all the same: the next
+// open holds none, and its swaps exchange the buffers.
+TEST_F(LfbLock, TheCloseEndsALockItsUnlockRefuses)
+{
+    open();
+    GrLfbInfo_t info = newLockInfo();
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, 0, 0, &info), FXTRUE);
+    grBufferSwap(0);
+    ASSERT_EQ(lfbLocked, 1);
+    ASSERT_EQ(relockAfterSwap, 1);
+    GlideState restored = stateSnapshot();
+    restored.lfbLockBuffer = 7;
+    GrState snapshot;
+    memcpy(&snapshot, &restored, sizeof(restored));
+    grGlideSetState(&snapshot);
+    grSstWinClose();
+    EXPECT_EQ(lfbLocked, 0) << "the close left the lock held";
+    EXPECT_EQ(relockAfterSwap, 0);
+
+    open();
+    EXPECT_EQ(lfbLocked, 0) << "the open inherited a lock";
+    const int back = backIndex();
+    grBufferClear(0x00FF0000, 0, 0);
+    grBufferSwap(0);
+    EXPECT_EQ(backIndex(), back ^ 1) << "the swap kept the buffers where they were";
+    EXPECT_EQ(renderTargetPixel(frontIndex(), 20, 20), 0xFF0000u) << "the cleared buffer is not the front one";
+    EXPECT_EQ(lfbLocked, 0);
+}
+
 TEST_F(LfbLock, ColorFormatIsStoredAndTheOthersOnlyLog)
 {
     static const struct {

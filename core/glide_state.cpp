@@ -76,12 +76,16 @@ void setGlideStateDefaults(FxI32 origin, FxU32 glideWidth, FxU32 glideHeight)
 extern "C" void FX_CALL grGlideGetState(GrState *state)
 {
     logApiCall("grGlideGetState()");
+    // No buffer to copy into: nothing is read or written.
+    if (!state) return;
     memcpy(state, &glideState, GLIDE_STATE_SIZE);
 }
 
 extern "C" void FX_CALL grGlideSetState(const GrState *state)
 {
     logApiCall("grGlideSetState()");
+    // No snapshot: the record stays and nothing is replayed.
+    if (!state) return;
     memcpy(&glideState, state, GLIDE_STATE_SIZE);
     replayGlideState();
 }

@@ -25,6 +25,11 @@ extern "C" void FX_CALL grSstWinClose(void)
         // Written pixels reach their render target while it still exists.
         grLfbUnlock(glideState.lfbLockType, glideState.lfbLockBuffer);
     }
+    // A restored snapshot may name a buffer the unlock refuses; the lock
+    // ends with the device all the same, or the next open would inherit it
+    // and none of its swaps would exchange the buffers.
+    lfbLocked = 0;
+    relockAfterSwap = 0;
     invalidateReadback();
     releaseObject(display.renderTargets[0]);
     releaseObject(display.renderTargets[1]);

@@ -55,9 +55,9 @@ void storeTextureRecord(FxU32 address, TextureRecord *record);
 // Releases the record's device texture, deletes it and empties its slot.
 void deleteTextureRecord(FxU32 address);
 
-// At window open: every slot empty without deleting anything (the close has
-// deleted the records), the allocator's tables empty, every texture to be
-// checked again. The texel bytes stay.
+// At window open: every slot empty, the records still in the table (the
+// allocator's, made while no device was open) deleted, the allocator's
+// tables empty, every texture to be checked again. The texel bytes stay.
 void emptyTextureTables();
 
 // At window close: every record deleted with its device texture released,

@@ -34,22 +34,33 @@ static bool readPicture(FxI32 index)
     return true;
 }
 
+static void markUnits(FxU8 *start, size_t bytes)
+{
+    FxU16 *unit = (FxU16 *)start;
+    for (size_t i = 0; i < bytes / 2; i++) unit[i] = LFB_UNWRITTEN_PIXEL;
+}
+
+// False when the written pages cannot be known; the whole buffer is marked
+// then, so that the unlock merges no pixel of an earlier lock again, whatever
+// the watch reports.
 static bool markUnwrittenPages(FxI32 index)
 {
     static LfbWrittenPages pages;
-    if (!queryWrittenPages(index, &pages)) return false;
     FxU32 bytes = lfbBufferBytes();
-    for (size_t n = 0; n < pages.count; n++) {
-        uint64_t end = pages.offsets[n] + pages.pageSize;
-        if (end > bytes) end = bytes;
-        FxU16 *unit = (FxU16 *)(lfbBuffers[index] + pages.offsets[n]);
-        size_t units = (size_t)(end - pages.offsets[n]) / 2;
-        for (size_t i = 0; i < units; i++) unit[i] = LFB_UNWRITTEN_PIXEL;
+    bool known = queryWrittenPages(index, &pages);
+    if (!known) {
+        markUnits(lfbBuffers[index], bytes);
+    } else {
+        for (size_t n = 0; n < pages.count; n++) {
+            uint64_t end = pages.offsets[n] + pages.pageSize;
+            if (end > bytes) end = bytes;
+            markUnits(lfbBuffers[index] + pages.offsets[n], (size_t)(end - pages.offsets[n]));
+        }
     }
     // The fill itself must not count as written; a buffer left unwatched
     // reports every page again and has all of them filled.
     if (!lfbWatchUnreset[index]) resetWriteWatchEntry(lfbBuffers[index], bytes);
-    return true;
+    return known;
 }
 
 extern "C" FxBool FX_CALL grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t writeMode,

@@ -51,10 +51,12 @@ bool textureFits(IDirect3DTexture9 *texture, const LevelGeometry &level)
 }
 
 // False when the download ends here: the record holds a larger level of the
-// same mipmap, or no record could be made.
+// same mipmap, or no record could be made. madeAnew tells whether the
+// record's texture was made in this call.
 bool prepareRecord(FxU32 address, GrLOD_t thisLod, GrLOD_t largeLod, GrAspectRatio_t aspectRatio,
-                   GrTextureFormat_t format, const LevelGeometry &level)
+                   GrTextureFormat_t format, const LevelGeometry &level, bool *madeAnew)
 {
+    *madeAnew = false;
     TextureRecord *record = textureRecordTable[address];
     if (!record) {
         record = new (std::nothrow) TextureRecord();
@@ -65,20 +67,31 @@ bool prepareRecord(FxU32 address, GrLOD_t thisLod, GrLOD_t largeLod, GrAspectRat
         record->mipMapInfo.t_clamp_mode = 1;
         createTexture(record, level);
         storeTextureRecord(address, record);
+        *madeAnew = true;
         return true;
     }
     if (record->textureFormat != format || record->textureAspect != aspectRatio ||
         record->mipmapLargeLod != largeLod || !record->convertedTexture) {
         releaseTexture(record);
         createTexture(record, level);
+        *madeAnew = true;
         return true;
     }
     if (record->lodHeld < thisLod) return false;
     if (!textureFits(record->convertedTexture, level)) {
         releaseTexture(record);
         createTexture(record, level);
+        *madeAnew = true;
     }
     return true;
+}
+
+// Stages 0 and 1 go on sampling the texture they were given, which the
+// record no longer holds once it has been made anew.
+void bindAgain(const TextureRecord *record)
+{
+    display.d3dDevice->SetTexture(0, record->convertedTexture);
+    display.d3dDevice->SetTexture(1, record->convertedTexture);
 }
 
 long long deleteOverlapped(FxU32 address, void *)
@@ -158,7 +171,8 @@ extern "C" void FX_CALL grTexDownloadMipMapLevelPartial(GrChipID_t tmu, FxU32 st
     if (!display.d3dDevice) return;
     const FxU32 address = downloadAddress(startAddress);
     const LevelGeometry level = levelGeometry(thisLod, aspectRatio, format);
-    if (!prepareRecord(address, thisLod, largeLod, aspectRatio, format, level)) return;
+    bool madeAnew = false;
+    if (!prepareRecord(address, thisLod, largeLod, aspectRatio, format, level, &madeAnew)) return;
     TextureRecord *record = textureRecordTable[address];
     const bool partial = end != -1;
     if (!partial) end = (FxI32)level.height - 1;
@@ -181,6 +195,11 @@ extern "C" void FX_CALL grTexDownloadMipMapLevelPartial(GrChipID_t tmu, FxU32 st
         GrTexInfo info = {thisLod, largeLod, aspectRatio, format, NULL};
         grTexSource(tmu, address, evenOdd, &info);
     }
+    // A whole level made anew is bound on the device directly, not through
+    // grTexSource: the selection itself downloads whole levels (for a
+    // missing record, for another format), and its log gains no selection.
+    if (!partial && madeAnew && glideState.textureActive == 1 && glideState.currentTextureAddress == address)
+        bindAgain(record);
 }
 
 extern "C" void FX_CALL grTexDownloadMipMapLevel(GrChipID_t tmu, FxU32 startAddress, GrLOD_t thisLod,

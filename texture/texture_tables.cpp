@@ -25,6 +25,9 @@ void deleteTextureRecord(FxU32 address)
 
 void emptyTextureTables()
 {
+    // The close has deleted every record a device had; the utility allocator
+    // makes records without one, and the table owns those as well.
+    deleteTextureRecords();
     memset(textureRecordTable, 0, sizeof(textureRecordTable));
     clearAllRecordStarts(textureRecordStarts);
     emptyMipMapTables();

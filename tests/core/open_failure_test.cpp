@@ -1,7 +1,9 @@
 // The window open's retries and failures on the real device, provoked through
 // the platform seams: a refused or lost device, no Direct3D, a resource that
 // cannot be made, no write watch. Every failure returns FXFALSE; none leaves a
-// device that claims to be open without its resources.
+// device that claims to be open without its resources, and a failed device
+// creation lets go of its Direct3D object (the test keeps a reference of its
+// own and sees its release be the last).
 #include "device_test.h"
 #include "display_seams.h"
 #include "display.h"
@@ -33,6 +35,26 @@ std::vector<std::string> linesAfter(const std::vector<std::string> &lines, const
     for (size_t i = 0; i < lines.size(); i++)
         if (lines[i] == first) return std::vector<std::string>(lines.begin() + i, lines.end());
     return {};
+}
+
+// The Direct3D object of the last open, with a reference of the test's own:
+// once the library has released its own, the test's release is the last.
+IDirect3D9 *keptDirect3D;
+
+IDirect3D9 *keepingDirect3D(UINT sdkVersion)
+{
+    keptDirect3D = DEFAULT_DISPLAY_PLATFORM.createDirect3D(sdkVersion);
+    if (keptDirect3D) keptDirect3D->AddRef();
+    return keptDirect3D;
+}
+
+// The references left after the test's own release; 0 once nothing holds it.
+ULONG releaseKeptDirect3D()
+{
+    if (!keptDirect3D) return 0xFFFFFFFF;
+    ULONG left = keptDirect3D->Release();
+    keptDirect3D = NULL;
+    return left;
 }
 
 bool nothingOpen()
@@ -82,6 +104,7 @@ TEST_F(OpenFailureTest, FailedCreationLogsTheCodeAndLeavesNoDevice)
         {{D3DERR_INVALIDCALL, D3DERR_INVALIDCALL}, 2, 0, {"INVALIDCALL", "DEVFALSE ERR=8876086C"}},
         {{D3DERR_INVALIDCALL, D3DERR_DEVICELOST, E_OUTOFMEMORY}, 3, 1, {"INVALIDCALL", "DEVLOST", "DEVFALSE ERR=8007000E"}},
     };
+    displayPlatform.createDirect3D = keepingDirect3D;
     for (const auto &r : rows) {
         SCOPED_TRACE(r.lines[0]);
         prepareLogFolder();
@@ -95,6 +118,7 @@ TEST_F(OpenFailureTest, FailedCreationLogsTheCodeAndLeavesNoDevice)
         EXPECT_EQ(sleepCalls.size(), r.sleeps);
         EXPECT_EQ(wallpaperRestores, 1);
         EXPECT_TRUE(nothingOpen());
+        EXPECT_EQ(releaseKeptDirect3D(), 0u) << "the failed open still holds the Direct3D object";
         EXPECT_FALSE(IsWindowVisible(display.outputWindow)) << "the window is hidden";
         EXPECT_EQ(cursorDisplayCount(), cursor + 1) << "the cursor is shown once";
         std::vector<std::string> lines = readLogLines();
@@ -107,6 +131,7 @@ TEST_F(OpenFailureTest, FailedCreationLogsTheCodeAndLeavesNoDevice)
         grSstWinClose();
     }
     // The next open starts from nothing left behind.
+    displayPlatform.createDirect3D = DEFAULT_DISPLAY_PLATFORM.createDirect3D;
     deviceCreationCalls.clear();
     ASSERT_TRUE(openGlide());
     EXPECT_TRUE(display.renderTargets[0] && display.renderTargets[1]);

@@ -2,7 +2,8 @@
 // snapshot binds the texture its record names on stage 0, and binds nothing
 // when the texture is not active, has no record, or lies outside texture
 // memory. White-box: records are put into the table directly, the bound
-// texture is read back from the device.
+// texture is read back from the device. Both snapshot calls given no buffer
+// only log, with and without a device.
 #include "device_test.h"
 #include "display.h"
 #include "glide_state.h"
@@ -101,4 +102,30 @@ TEST(ReplayLog, EverySetterInOrderEndingWithTheNccSelector)
     EXPECT_EQ(stopCallLog(), expected);
     EXPECT_EQ(glideState.nccTableSelector, 1);
     glideState.nccTableSelector = 0;
+}
+
+namespace {
+
+struct NullSnapshot : DeviceTest {
+    void SetUp() override { clearSettings(); }
+};
+
+} // namespace
+
+TEST_F(NullSnapshot, BothCallsOnlyLogWithOrWithoutADevice)
+{
+    ASSERT_EQ(display.d3dDevice, nullptr);
+    for (bool withDevice : {false, true}) {
+        SCOPED_TRACE(withDevice ? "with a device" : "without a device");
+        if (withDevice) {
+            ASSERT_TRUE(openGlide());
+        }
+        const GlideState before = stateSnapshot();
+        startCallLog();
+        grGlideGetState(NULL);
+        grGlideSetState(NULL);
+        EXPECT_EQ(stopCallLog(), (std::vector<std::string>{"grGlideGetState()", "grGlideSetState()"}))
+            << "a null snapshot replays nothing";
+        EXPECT_EQ(differingStateBytes(before, stateSnapshot()), "") << "the state record changed";
+    }
 }

@@ -249,8 +249,9 @@ UINT __stdcall writeWatchFailingLater(DWORD f, PVOID b, SIZE_T s, PVOID *a, ULON
 
 // Many programs never test what grLfbLock returns and write through lfbPtr
 // all the same: a lock whose read-back or page query fails says FXFALSE and
-// holds no lock, but hands out the buffer, as it stands, with the layout of
-// a lock described in the record and in the state alike.
+// holds no lock, but hands out the buffer, as it stands (a failed page query
+// marks all of it), with the layout of a lock described in the record and in
+// the state alike.
 TEST_F(LfbLock, AFailedLockSaysSoButHandsOutTheBufferAsItStands)
 {
     open();
@@ -324,8 +325,13 @@ TEST_F(LfbLock, AFailedLockSaysSoButHandsOutTheBufferAsItStands)
         }
         EXPECT_EQ(lfbLocked, 0) << "no lock is held";
         EXPECT_EQ(memcmp(&savedLfbInfo, &saved, sizeof(saved)), 0) << "only a lock held is saved for the swap";
-        EXPECT_EQ(lfbBuffers[index][0], 0x5A) << "no stale picture copied, nothing filled";
-        EXPECT_EQ(lfbBuffers[index][640 * 480 * 4 - 1], 0x5A);
+        if (c.failure == PAGE_QUERY) {
+            // The pages of the last lock are not known: all of them are marked.
+            EXPECT_EQ(firstUnmarkedUnit(index), -1) << "a unit left unmarked";
+        } else {
+            EXPECT_EQ(lfbBuffers[index][0], 0x5A) << "no stale picture copied";
+            EXPECT_EQ(lfbBuffers[index][640 * 480 * 4 - 1], 0x5A);
+        }
         EXPECT_EQ(shownMessages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
 
         // The program goes on as if it had its lock: it writes a whole
@@ -338,6 +344,73 @@ TEST_F(LfbLock, AFailedLockSaysSoButHandsOutTheBufferAsItStands)
         EXPECT_EQ(grLfbUnlock(c.type, c.buffer), FXTRUE);
     }
     wrongPool->Release();
+}
+
+namespace {
+
+UINT __stdcall failingWatchReset(LPVOID, SIZE_T)
+{
+    return 1;
+}
+
+} // namespace
+
+// A write lock whose page query fails cannot tell which pages hold the last
+// lock's pixels; it still leaves none of them to be merged again, over a
+// picture changed since. Only what the program writes after it is merged.
+TEST_F(LfbLock, AFailedPageQueryLeavesNoEarlierPixelToMergeAgain)
+{
+    const FxU32 GREY = 0x404040;
+    const int PX = 7, PY = 5, BY = 300;
+    static const struct {
+        const char *name;
+        bool wholeScreenFirst;  // the earlier write leaves the buffer unwatched
+        bool resetFails;
+    } cases[] = {
+        {"a watched buffer", false, false},
+        {"the watch reset failing too", false, true},
+        {"a buffer left unwatched", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        fillTarget(backIndex(), GREY);
+        GrLfbInfo_t info = newLockInfo();
+        ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, 0, 0, &info), FXTRUE);
+        FxU16 *units = (FxU16 *)info.lfbPtr;
+        if (c.wholeScreenFirst) {
+            for (int i = 0; i < 640 * 480; i++) units[i] = 0xF800;
+        } else {
+            units[PY * 640 + PX] = 0xF800;
+        }
+        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+        ASSERT_EQ(renderTargetPixel(backIndex(), PX, PY), 0xFF0000u) << "the earlier merge";
+        ASSERT_EQ(lfbWatchUnreset[backIndex()], c.wholeScreenFirst);
+
+        fillTarget(backIndex(), GREY);
+        GetWriteWatchFunction realQuery = getWriteWatchEntry;
+        ResetWriteWatchFunction realReset = resetWriteWatchEntry;
+        getWriteWatchEntry = failingWriteWatch;
+        if (c.resetFails) resetWriteWatchEntry = failingWatchReset;
+        info = newLockInfo();
+        EXPECT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, 0, 0, &info), FXFALSE)
+            << "the failed query is reported";
+        getWriteWatchEntry = realQuery;
+        resetWriteWatchEntry = realReset;
+        ASSERT_EQ(info.lfbPtr, (void *)lfbBuffers[backIndex()]);
+        ((FxU16 *)info.lfbPtr)[BY * 640 + PX] = 0x001F;
+        EXPECT_EQ(grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER), FXTRUE);
+
+        std::vector<FxU32> pixels = renderTargetPixels(backIndex());
+        ASSERT_EQ(pixels.size(), 640u * 480u);
+        EXPECT_EQ(pixels[BY * 640 + PX], 0x0000FFu) << "the pixel written after the failed lock";
+        size_t stale = 0;
+        for (size_t i = 0; i < pixels.size(); i++)
+            if (i != (size_t)(BY * 640 + PX) && pixels[i] != GREY) stale++;
+        EXPECT_EQ(stale, 0u) << "pixels written before the failed lock were merged again; (" << PX << ", " << PY
+                             << ") is 0x" << std::hex << pixels[PY * 640 + PX];
+        grSstWinClose();
+    }
 }
 
 // The swap unlocks a held lock, presents, and locks again; when that lock
@@ -382,6 +455,36 @@ TEST_F(LfbLock, AHeldLockWhoseRelockFailsStaysHeldOverTheSwap)
     // With the lock given back, swaps exchange the buffers again.
     grBufferSwap(0);
     EXPECT_EQ(backIndex(), back ^ 1);
+    EXPECT_EQ(lfbLocked, 0);
+}
+
+// A snapshot restored while a lock is held can name a buffer that the
+// close's unlock refuses. The close ends the lock all the same: the next
+// open holds none, and its swaps exchange the buffers.
+TEST_F(LfbLock, TheCloseEndsALockItsUnlockRefuses)
+{
+    open();
+    GrLfbInfo_t info = newLockInfo();
+    ASSERT_EQ(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_565, 0, 0, &info), FXTRUE);
+    grBufferSwap(0);
+    ASSERT_EQ(lfbLocked, 1);
+    ASSERT_EQ(relockAfterSwap, 1);
+    GlideState restored = stateSnapshot();
+    restored.lfbLockBuffer = 7;
+    GrState snapshot;
+    memcpy(&snapshot, &restored, sizeof(restored));
+    grGlideSetState(&snapshot);
+    grSstWinClose();
+    EXPECT_EQ(lfbLocked, 0) << "the close left the lock held";
+    EXPECT_EQ(relockAfterSwap, 0);
+
+    open();
+    EXPECT_EQ(lfbLocked, 0) << "the open inherited a lock";
+    const int back = backIndex();
+    grBufferClear(0x00FF0000, 0, 0);
+    grBufferSwap(0);
+    EXPECT_EQ(backIndex(), back ^ 1) << "the swap kept the buffers where they were";
+    EXPECT_EQ(renderTargetPixel(frontIndex(), 20, 20), 0xFF0000u) << "the cleared buffer is not the front one";
     EXPECT_EQ(lfbLocked, 0);
 }
 

@@ -6,6 +6,8 @@
 // rows chosen put the later merge's top edge on such a centre for every
 // setting. Each Glide pixel owns the output pixels whose centres fall in its
 // block, a centre on an edge going to the pixel below or to the right.
+// The overlay texture is read back too: outside the rows a merge drew it
+// must hold nothing an earlier merge left, to the last row of that merge.
 #include <stdio.h>
 #include <string.h>
 #include "lfb_test_support.h"
@@ -68,6 +70,16 @@ int glideTexelOf(int i, int glideSize, int outputSize)
     if (held == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << held << " texels outside rows " << first << " to " << end
                                          << " are not 0; " << firstHeld;
+}
+
+// Texel x, y of the overlay the last merge drew from.
+FxU32 overlayTexel(int x, int y)
+{
+    D3DLOCKED_RECT locked;
+    if (FAILED(overlayTexture->LockRect(0, &locked, NULL, D3DLOCK_READONLY))) return 0xBAD0BAD0;
+    FxU32 value = ((const FxU32 *)((const FxU8 *)locked.pBits + (size_t)y * locked.Pitch))[x];
+    overlayTexture->UnlockRect(0);
+    return value;
 }
 
 GrLfbInfo_t writeLock()
@@ -133,6 +145,49 @@ TEST_F(LfbScaledMerge, EarlierMergesNeverReappearAtTheEdgesOfLaterOnes)
             writeRegion(y, y, BLUE565);
             ASSERT_TRUE(onlyTheBlueBlock(y, y)) << "Resolution " << setting << ", region write at row " << y;
             ASSERT_TRUE(overlayEmptyOutside(y, y + 2)) << "Resolution " << setting << ", region write";
+        }
+        grSstWinClose();
+    }
+}
+
+// The rows an earlier merge left texels in are cleared before the next one,
+// to the last of them: each earlier write below puts a texel in the last row
+// of its band (the screen's last row, the row a page ends in, or rows a later
+// band overlaps) or right beside the later band. After the later merge the
+// overlay holds nothing outside the rows it drew, and the picture nothing
+// but the later pixel.
+TEST_F(LfbScaledMerge, TheLastRowOfAnEarlierBandIsClearedToo)
+{
+    enum Kind { LOCK, REGION };
+    struct Write {
+        Kind kind;
+        int x, y;
+    };
+    static const struct {
+        const char *name;
+        Write earlier, later;
+        FxU32 first, end;  // the rows the later merge draws
+    } cases[] = {
+        {"held below, ending at the screen's last row", {LOCK, 10, 479}, {LOCK, 10, 100}, 99, 103},
+        {"held above, a texel in the last row of its band", {LOCK, 5, 3}, {LOCK, 10, 100}, 99, 103},
+        {"a region in the screen's last row, held below", {REGION, 100, 479}, {REGION, 10, 10}, 10, 12},
+        {"a region over the rows of the one before", {REGION, 100, 10}, {REGION, 200, 9}, 9, 11},
+        {"held right above the band", {LOCK, 600, 2}, {LOCK, 129, 3}, 3, 7},
+        {"held right below the band", {LOCK, 10, 7}, {LOCK, 129, 3}, 3, 7},
+    };
+    for (const char *setting : {"0", "1"}) {
+        ASSERT_TRUE(openWithSetting(setting)) << "Resolution " << setting;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "Resolution " << setting << ", " << c.name);
+            fillTarget(backIndex(), GREY);
+            if (c.earlier.kind == LOCK) writeThroughLock(c.earlier.x, c.earlier.y, RED565);
+            else writeRegion(c.earlier.x, c.earlier.y, RED565);
+            ASSERT_EQ(overlayTexel(c.earlier.x, c.earlier.y), 0xFF000000u | RED) << "the earlier texel";
+            fillTarget(backIndex(), GREY);
+            if (c.later.kind == LOCK) writeThroughLock(c.later.x, c.later.y, BLUE565);
+            else writeRegion(c.later.x, c.later.y, BLUE565);
+            EXPECT_TRUE(onlyTheBlueBlock(c.later.x, c.later.y));
+            EXPECT_TRUE(overlayEmptyOutside(c.first, c.end));
         }
         grSstWinClose();
     }

@@ -3,7 +3,10 @@
 // First-fit layouts are set up with records put into the table directly,
 // each with its native byte count. Binding and downloading by id run on
 // Wine's real device and are read back from the call log and the records.
+// The program's own heap operators, which the library's objects linked into
+// it use too, tell whether a record was given back.
 #include <string.h>
+#include <new>
 #include <vector>
 #include "device_test.h"
 #include "display.h"
@@ -20,6 +23,27 @@ struct Allocator : ::testing::Test {
 struct AllocatorDevice : DeviceTest {
     void SetUp() override { ASSERT_TRUE(openGlide()); }
 };
+
+struct AllocatorBeforeOpen : DeviceTest {};
+
+// Heap blocks a test watches, and whether each has been deleted since.
+const int WATCHED_MAX = 8;
+const void *watchedBlocks[WATCHED_MAX];
+bool watchedDeleted[WATCHED_MAX];
+int watchedCount;
+
+void watchBlock(const void *block)
+{
+    ASSERT_LT(watchedCount, WATCHED_MAX) << "more blocks than can be watched";
+    watchedDeleted[watchedCount] = false;
+    watchedBlocks[watchedCount++] = block;
+}
+
+void noteDeleted(const void *block)
+{
+    for (int i = 0; i < watchedCount; i++)
+        if (watchedBlocks[i] == block) watchedDeleted[i] = true;
+}
 
 GrMipMapId_t allocate(FxI32 width, FxI32 height, GrTextureFormat_t format = GR_TEXFMT_RGB_332,
                       GrChipID_t tmu = GR_TMU0)
@@ -46,6 +70,29 @@ FxU32 addressOf(GrMipMapId_t id)
 }
 
 } // namespace
+
+void *operator new(size_t size, const std::nothrow_t &) noexcept
+{
+    return HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
+}
+
+void *operator new(size_t size)
+{
+    void *block = operator new(size, std::nothrow);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void operator delete(void *block) noexcept
+{
+    noteDeleted(block);
+    if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+
+void operator delete(void *block, size_t) noexcept
+{
+    operator delete(block);
+}
 
 TEST_F(Allocator, ASequenceOfAllocationsFillsMemoryFromTheStart)
 {
@@ -316,4 +363,24 @@ TEST_F(AllocatorDevice, SourceAndDownloadsByIdGoThroughTheCoreCalls)
     currentMipMapId = 3;
     guTexSource(4999);
     EXPECT_EQ(guTexGetCurrentMipMap(GR_TMU0), 3) << "an id without a record changes nothing";
+}
+
+// The allocator needs no device; what it made before an open is owned by the
+// table like any other record, so the open that empties the table frees it.
+TEST_F(AllocatorBeforeOpen, RecordsMadeWithoutADeviceAreFreedByTheNextOpen)
+{
+    ASSERT_EQ(display.d3dDevice, nullptr);
+    guTexMemReset();
+    watchedCount = 0;
+    for (FxI32 side : {4, 8, 16}) {
+        GrMipMapId_t id = allocate(side, side);
+        ASSERT_NE(id, GR_NULL_MIPMAP_HANDLE) << side << " x " << side;
+        ASSERT_TRUE(textureRecordAt(addressOf(id))) << side << " x " << side;
+        watchBlock(textureRecordAt(addressOf(id)));
+    }
+    ASSERT_TRUE(openGlide());
+    for (int i = 0; i < watchedCount; i++)
+        EXPECT_TRUE(watchedDeleted[i]) << "record " << i << " made before the open was not deleted by it";
+    EXPECT_FALSE(textureRecordAt(0)) << "the open left the first record in the table";
+    watchedCount = 0;
 }

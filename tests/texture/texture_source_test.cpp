@@ -398,6 +398,77 @@ TEST_F(TextureSource, APartialDownloadOfTheSelectedTextureBindsItAgain)
     EXPECT_EQ(triangleColour(), 0x00FF00u);
 }
 
+// A whole-level download that makes the selected texture anew binds the new
+// one on both stages: the next triangle shows its texels with no selection
+// in between, and the log holds the download alone.
+TEST_F(TextureSource, AWholeDownloadThatMakesTheSelectedTextureAnewBindsIt)
+{
+    static std::vector<FxU16> green(16 * 16, 0x07E0);
+    static std::vector<FxU8> grey(64, 0x40);
+    static std::vector<FxU16> blue(64, 0x001F);
+    static GrMipMapId_t allocated;
+    static const struct {
+        const char *name;
+        FxU32 (*select)();  // the address selected
+        void (*download)();
+        std::vector<std::string> lines;
+        FxU32 expected;
+    } cases[] = {
+        {"a larger level",
+         [] {
+             downloadUniform(0x1000, GR_TEXFMT_RGB_565, 0xF800);
+             select(0x1000, GR_TEXFMT_RGB_565);
+             return 0x1000u;
+         },
+         [] {
+             grTexDownloadMipMapLevel(GR_TMU0, 0x1000, GR_LOD_16, GR_LOD_16, GR_ASPECT_1x1, GR_TEXFMT_RGB_565,
+                                      GR_MIPMAPLEVELMASK_BOTH, green.data());
+         },
+         {"grTexDownloadMipMapLevel()", "grTexDownloadMipMapLevelPartial()"}, 0x00FF00},
+        {"another format",
+         [] {
+             downloadUniform(0x2000, GR_TEXFMT_RGB_565, 0xF800);
+             select(0x2000, GR_TEXFMT_RGB_565);
+             return 0x2000u;
+         },
+         [] {
+             GrTexInfo info = infoOf(GR_TEXFMT_INTENSITY_8, grey.data());
+             grTexDownloadMipMap(GR_TMU0, 0x2000, GR_MIPMAPLEVELMASK_BOTH, &info);
+         },
+         {"grTexDownloadMipMap()", "grTexDownloadMipMapLevelPartial()"}, 0x404040},
+        {"the utility allocator's first download",
+         [] {
+             allocated = guTexAllocateMemory(GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 8, 8, GR_TEXFMT_RGB_565,
+                                             GR_MIPMAP_DISABLE, GR_LOD_8, GR_LOD_8, GR_ASPECT_1x1,
+                                             GR_TEXTURECLAMP_CLAMP, GR_TEXTURECLAMP_CLAMP,
+                                             GR_TEXTUREFILTER_POINT_SAMPLED, GR_TEXTUREFILTER_POINT_SAMPLED, 0.0f,
+                                             FXFALSE);
+             guTexSource(allocated);
+             return mipMapIdTable[allocated];
+         },
+         [] { guTexDownloadMipMap(allocated, blue.data(), NULL); },
+         {"guTexDownloadMipMap()", "grTexDownloadMipMapLevelPartial()"}, 0x0000FF},
+    };
+    for (const auto &c : cases) {
+        const FxU32 address = c.select();
+        ASSERT_EQ(glideState.currentTextureAddress, address) << c.name;
+        ASSERT_EQ(glideState.textureActive, 1) << c.name;
+        const IDirect3DTexture9 *before = textureRecordAt(address)->convertedTexture;
+        startCallLog();
+        c.download();
+        EXPECT_EQ(stopCallLog(), c.lines) << c.name;
+        const TextureRecord *record = textureRecordAt(address);
+        ASSERT_TRUE(record && record->convertedTexture) << c.name;
+        EXPECT_NE(record->convertedTexture, before) << c.name << ": the texture was not made anew";
+        for (DWORD stage = 0; stage < 2; stage++)
+            EXPECT_EQ(boundTexture(stage), (IDirect3DBaseTexture9 *)record->convertedTexture)
+                << c.name << ", stage " << stage;
+        grBufferClear(0, 0, 0);
+        drawTriangle();
+        EXPECT_EQ(triangleColour(), c.expected) << c.name;
+    }
+}
+
 TEST_F(TextureSource, DrawingAfterTheSelectedRecordWasDeletedBindsNothing)
 {
     glideState.fogMode = GR_FOG_WITH_ITERATED_ALPHA;  // the fog modes bind the selected texture at each draw

@@ -170,17 +170,12 @@ bool clearRows(LfbRows rows)
 
 // A merge that draws nothing still leaves drawing on the target the state
 // names: a snapshot restored since the last bind may name the other one.
-// Binding resets the viewport, which holds the clip window.
 void bindDrawingTarget(IDirect3DDevice9 *device)
 {
     IDirect3DSurface9 *wanted = display.renderTargets[glideState.renderBufferIndex & 1];
     IDirect3DSurface9 *bound = NULL;
     if (SUCCEEDED(device->GetRenderTarget(0, &bound)) && bound) bound->Release();
-    if (bound == wanted) return;
-    D3DVIEWPORT9 viewport;
-    bool kept = SUCCEEDED(device->GetViewport(&viewport));
-    device->SetRenderTarget(0, wanted);
-    if (kept) device->SetViewport(&viewport);
+    if (bound != wanted) bindRenderTarget(wanted);
 }
 
 } // namespace

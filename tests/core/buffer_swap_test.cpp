@@ -365,22 +365,21 @@ TEST_F(BufferTest, ClipWindowHoldsAcrossSwapsRenderBuffersAndMerges)
         grClipWindow(w.minx, w.miny, w.maxx, w.maxy);
         for (const auto &e : events) {
             e.run();
+            // What a clear or the triangles leave, inside the window and out.
+            auto expectOnlyInside = [&](FxU32 colour, const char *what) {
+                for (const auto &p : w.inside)
+                    EXPECT_EQ(drawnPixel(p.first, p.second), colour)
+                        << w.name << ", after " << e.name << ": " << what << " missed " << p.first << "," << p.second;
+                for (const auto &p : w.outside)
+                    EXPECT_EQ(drawnPixel(p.first, p.second), 0u)
+                        << w.name << ", after " << e.name << ": " << what << " reached " << p.first << "," << p.second;
+            };
             clearWholeTarget();
             grBufferClear(0xFF0000, 0, 0);
-            for (const auto &p : w.inside)
-                EXPECT_EQ(drawnPixel(p.first, p.second), 0xFF0000u)
-                    << w.name << ", after " << e.name << ": the clear missed " << p.first << "," << p.second;
-            for (const auto &p : w.outside)
-                EXPECT_EQ(drawnPixel(p.first, p.second), 0u)
-                    << w.name << ", after " << e.name << ": the clear reached " << p.first << "," << p.second;
+            expectOnlyInside(0xFF0000, "the clear");
             clearWholeTarget();
             drawWholeScreen();
-            for (const auto &p : w.inside)
-                EXPECT_EQ(drawnPixel(p.first, p.second), 0xFFFFFFu)
-                    << w.name << ", after " << e.name << ": the triangles missed " << p.first << "," << p.second;
-            for (const auto &p : w.outside)
-                EXPECT_EQ(drawnPixel(p.first, p.second), 0u)
-                    << w.name << ", after " << e.name << ": the triangles reached " << p.first << "," << p.second;
+            expectOnlyInside(0xFFFFFF, "the triangles");
         }
         grSstWinClose();
         clearSettings();
